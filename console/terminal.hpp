@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+
+namespace console {
+
+// The process's streams and screen as the dialogue sees them. The programs run on
+// the system's own; tests plug in a scripted one to drive a whole dialogue in-process.
+class Terminal {
+public:
+    virtual ~Terminal() = default;
+    // Reads at most `taille` bytes; 0 means end of input or a read error.
+    virtual std::size_t lire(char* tampon, std::size_t taille) = 0;
+    // Writes all the bytes; false when the output is gone.
+    virtual bool ecrire(const char* donnees, std::size_t taille) = 0;
+    // Whether standard input is a terminal (type-ahead is dropped, "pause" waits for a key).
+    virtual bool entree_interactive() const = 0;
+    // Drops what the device holds that the program has not read yet.
+    virtual void oublier_frappe() = 0;
+    // The two screen commands.
+    virtual void pause() = 0;
+    virtual void cls() = 0;
+};
+
+// The system's own streams and screen.
+Terminal& terminal_systeme();
+
+// Replaces the active terminal and empties the input and output buffers.
+void brancher(Terminal& t);
+Terminal& terminal();
+
+}  // namespace console

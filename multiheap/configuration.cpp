@@ -1,0 +1,61 @@
+#include "console/controle.hpp"
+#include "console/flux.hpp"
+#include "etat.hpp"
+
+namespace multiheap {
+namespace {
+
+constexpr std::int32_t classique[] = {1, 3, 5, 7};
+
+constexpr char question_paquets[] = " \n  \t Combien de paquets d'allumettes ?  : ";
+constexpr char titre_paquet[] = " \n \n \t \t Paquet  ";
+constexpr char question_taille[] = " \n \t \t Combien d'allumettes dans ce paquet  ?  :  ";
+
+}  // namespace
+
+std::int32_t config1() {
+    for (std::int32_t h = 1; h <= 4; ++h) {
+        etat.val[h] = classique[h - 1];
+        etat.jeux[h][0] = classique[h - 1];
+    }
+    etat.N = 4;
+    etat.maxval = 7;
+    etat.n = 3;
+    etat.ntas = 0;
+    etat.A = remplissage();
+    return 0;
+}
+
+std::int32_t config2() {
+    // The record holds 50 heaps: a larger answer brings the question back.
+    do {
+        etat.xn = 1;
+        console::demander(console::type_nombre, question_paquets);
+        etat.N = etat.valeur0;
+        etat.xn = 0;
+    } while (etat.N > tas_max);
+    etat.maxval = 0;
+    for (std::int32_t h = 1; h <= etat.N; ++h) {
+        console::ecrire(titre_paquet);
+        console::ecrire(h);
+        etat.xn = 1;
+        console::demander(console::type_nombre, question_taille);
+        etat.val[h] = etat.valeur0;
+        etat.xn = 0;
+        etat.jeux[h][0] = etat.val[h];
+        if (etat.val[h] > etat.maxval) {
+            etat.maxval = etat.val[h];
+        }
+    }
+    etat.n = 0;
+    etat.valdec = etat.maxval;
+    while (etat.valdec != 0) {
+        etat.valdec /= 2;
+        ++etat.n;
+    }
+    etat.ntas = 0;
+    etat.A = remplissage();
+    return 0;
+}
+
+}  // namespace multiheap

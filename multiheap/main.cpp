@@ -1,0 +1,4 @@
+#include "console/flux.hpp"
+#include "etat.hpp"
+
+int main() { return console::lancer(multiheap::main); }

@@ -1,0 +1,253 @@
+#include "console/controle.hpp"
+#include "console/flux.hpp"
+#include "console/hasard.hpp"
+#include "etat.hpp"
+
+namespace multiheap {
+namespace {
+
+using console::demander;
+using console::random;
+
+constexpr const char* introduction[] = {
+    " \n   POUR MODIFIER LA TAILLE DU TEXTE ET DE LA FENETRE : [TOUCHE CTRL] + [MOLETTE DE LA "
+    "SOURIS]. ",
+    " \n \n \t JEUX de NIM - Type Marienbad. \n",
+    " \n \n \t De nombreux jeux de Nim se jouent avec un ou plusieurs tas d'objets (des "
+    "allumettes par exemple).",
+    " \n \t Chaque joueur modifiant un ou plusieurs tas selon les regles adoptees.",
+    " \n \n \t Le jeu de Nim classique ou jeu de Marienbad a ete rendu celebre par le film "
+    "d'Ernaud Lisaret de 1961 : 'L'annee derniere a Marienbad'.",
+    " \n \t Il est constitue de plusieurs tas. Chaque joueur choisit le tas de son choix, et "
+    "dans ce tas, prend le nombre d'allumettes de son choix.",
+    " \n \t Celui qui prend la derniere allumette a 'perdu' ou a 'gagne', selon la regle adoptee "
+    "au depart.",
+    " \n \n \t Avec ce programme, vous pouvez jouer avec la configuration classique, tas de : 7 - "
+    "5 - 3 - 1 allumettes, ou choisir une autre configuration.",
+};
+constexpr char question_affichage[] =
+    "\n \n \n \t Voulez vous afficher :   Seulement le jeu en cours [0] , L'integralite des "
+    "parties [1] , L'aide binaire  [2]  ?  : ";
+constexpr const char* regles[] = {
+    " \n \n \t Il y a 2 joueurs : Vous et la Machine.",
+    " \n \t Chaque joueur prend, quand c'est son tour, autant d'allumettes qu'il veut, mais dans "
+    "un seul paquet. ",
+    " \n \t On decide avant le debut de la partie, si celui qui prend la derniere allumette, perd "
+    "ou gagne. ",
+};
+constexpr char question_config[] =
+    "\n \n \n \t Jeu classique [1]  , Configuration personnalisee [2] ?  ";
+constexpr char question_dernier[] =
+    "\n \n \t Celui qui prend la derniere allumette : Gagne [1] , Perd [2]  ?   ";
+constexpr char separateur[] =
+    " \n \n \n  "
+    "**********************************************************************************************"
+    " \n ";
+constexpr char question_premier[] =
+    "\n \n \t Qui joue le premier : Le Joueur [1] ,  La Machine [2]  ?  ";
+constexpr char rappel_regle[] = "\n \t Celui qui prendra la derniere allumette  ";
+constexpr char a_vous[] = "\n \n \n  C'est a vous de jouer : \n  ";
+constexpr char question_nombre[] =
+    " \n \n \t Combien d'allumettes voulez-vous retirer [0 pour arreter la partie] ? : ";
+constexpr char question_paquet[] =
+    " \n \n \t Dans un paquet en contenant combien [0 pour arreter la partie] ? : ";
+constexpr char interruption[] = "\n \n \t LA PARTIE A ETE INTERROMPUE !  ";
+constexpr char question_rejouer[] =
+    " \n \n \t Voulez-vous rejouer cette partie : Oui[1]  /  Non[0]  ?   ";
+constexpr char question_recommencer[] =
+    " \n \n \t Voulez-vous rejouer a ce jeu :  Oui[1] /  Non[0] ?  ";
+
+static_assert(sizeof question_affichage <= console::taille_message);
+
+void premiere_partie() {
+    for (const char* texte : introduction) {
+        console::ecrire(texte);
+    }
+    demander(console::type_zero_deux, question_affichage);
+    etat.flag = etat.valeur2;
+    for (const char* texte : regles) {
+        console::ecrire(texte);
+    }
+    demander(console::type_un_deux, question_config);
+    etat.config = etat.valeur2;
+    etat.ntas = 0;
+    etat.A = etat.config == 1 ? config1() : config2();
+    etat.A = affichage();
+    demander(console::type_un_deux, question_dernier);
+    etat.dernier = etat.valeur2;
+    etat.rejouer = 2;
+}
+
+void restaurer() {
+    if (etat.flag == 0) {
+        console::cls();
+    } else {
+        console::ecrire(separateur);
+    }
+    etat.ntas = 0;
+    etat.njeux = 0;
+    etat.moins = 0;
+    for (std::int32_t h = 1; h <= tas_max; ++h) {
+        etat.val[h] = etat.jeux[h][0];
+    }
+    for (auto& rangee : etat.jeux) {
+        for (std::int32_t c = 1; c < taille_table; ++c) {
+            rangee[c] = 0;
+        }
+    }
+    etat.A = remplissage();
+    etat.A = affichage();
+}
+
+void questions_rejouer() {
+    demander(console::type_oui_non, question_rejouer);
+    etat.rejouer = etat.valeur2;
+    etat.recommencer = 2;
+    etat.debut = 0;
+    if (etat.rejouer == 0) {
+        demander(console::type_oui_non, question_recommencer);
+        etat.recommencer = etat.valeur2;
+        etat.debut = 1;
+    }
+}
+
+std::int32_t demander_nombre(const char* prompt) {
+    etat.xn = 0;
+    demander(console::type_nombre, prompt);
+    return etat.valeur0;
+}
+
+void effacer_etat() {
+    etat.ntas = 0;
+    etat.njeux = 0;
+    etat.moins = 0;
+    for (auto& v : etat.val) {
+        v = 0;
+    }
+    for (std::int32_t h = 1; h < taille_table; ++h) {
+        for (auto& c : etat.jeux[h]) {
+            c = 0;
+        }
+    }
+}
+
+}  // namespace
+
+std::int32_t teststop() {
+    if (etat.njeux == 0 || etat.tas == 0) {
+        etat.tour = 3;
+        console::ecrire(interruption);
+    }
+    return 0;
+}
+
+// The player's turn: ends with tour 3 after an interruption, else with the move applied.
+std::int32_t tour_joueur() {
+    console::ecrire(rappel_regle);
+    console::ecrire(etat.dernier == 1 ? "gagnera." : "perdra.");
+    console::ecrire(a_vous);
+    etat.maxval1 = 0;
+    for (std::int32_t h = 1; h <= etat.N; ++h) {
+        if (etat.val[h] > etat.maxval1) {
+            etat.maxval1 = etat.val[h];
+        }
+    }
+    do {
+        etat.njeux = demander_nombre(question_nombre);
+    } while (etat.njeux > etat.maxval1);
+    etat.tas = -1;
+    etat.A = teststop();
+    if (etat.tour == 3) {
+        return 0;
+    }
+    etat.pastas = 1;
+    while (etat.tas < etat.njeux || etat.pastas == 1) {
+        etat.tas = demander_nombre(question_paquet);
+        etat.A = teststop();
+        if (etat.tour == 3) {
+            return 0;
+        }
+        etat.pastas = 1;
+        for (std::int32_t h = 1; h <= etat.N; ++h) {
+            if (etat.val[h] == etat.tas) {
+                etat.pastas = 0;
+            }
+        }
+    }
+    etat.k = 0;
+    for (std::int32_t h = 1; h <= etat.N; ++h) {
+        if (etat.val[h] == etat.tas) {
+            ++etat.k;
+            etat.tirage[etat.k] = h;
+        }
+    }
+    etat.m = random(1, etat.k);
+    console::ecrire("\n \n \t Le joueur va enlever ");
+    console::ecrire(etat.njeux);
+    console::ecrire("  allumette");
+    if (etat.njeux > 1) {
+        console::ecrire("s");
+    }
+    console::ecrire(", a un paquet de  ");
+    console::ecrire(etat.tas);
+    console::ecrire(" . \n \n ");
+    console::pause();
+    if (etat.flag == 0) {
+        console::cls();
+    }
+    etat.ntas = etat.tirage[etat.m];
+    etat.moins = etat.njeux;
+    etat.val[etat.ntas] -= etat.njeux;
+    etat.A = remplissage();
+    etat.val[etat.ntas] += etat.njeux;
+    etat.A = affichage();
+    etat.val[etat.ntas] -= etat.njeux;
+    etat.tour = 2;
+    etat.A = testfin();
+    return 0;
+}
+
+std::int32_t jouer() {
+    if (etat.debut == 1) {
+        premiere_partie();
+    }
+    while (etat.rejouer > 0) {
+        if (etat.rejouer == 1) {
+            restaurer();
+        }
+        demander(console::type_un_deux, question_premier);
+        etat.tour = etat.valeur2;
+        while (etat.tour != 0) {
+            if (etat.tour == 1) {
+                etat.A = tour_joueur();
+                if (etat.tour == 3) {
+                    questions_rejouer();
+                    return 0;
+                }
+            }
+            if (etat.tour == 2) {
+                etat.A = tour_machine();
+            }
+        }
+    }
+    questions_rejouer();
+    return 0;
+}
+
+std::int32_t main() {
+    etat.recommencer = 1;
+    etat.debut = 1;
+    while (etat.recommencer > 0) {
+        if (etat.recommencer == 1) {
+            effacer_etat();
+        }
+        etat.val[0] = 0;
+        etat.ntas = 0;
+        etat.njeux = 0;
+        etat.moins = 0;
+        etat.A = jouer();
+    }
+    return 1;
+}
+
+}  // namespace multiheap

@@ -1,0 +1,51 @@
+#include <limits>
+
+#include "console/controle.hpp"
+#include "etat.hpp"
+
+namespace singleheap {
+namespace {
+
+constexpr char question_debut[] = " \n \t \t Combien d'allumettes au debut du jeu ?  : ";
+constexpr char question_fin[] = " \n \t \t Combien d'allumettes a la fin du jeu ?  :  ";
+constexpr char question_ajout[] =
+    " \n \t \t Combien d'allumettes maximum peut on ajouter a chaque coup ?  :  ";
+constexpr char question_retrait[] =
+    " \n \t \t Combien d'allumettes maximum peut on enlever a chaque coup ?  :  ";
+
+constexpr std::int64_t plus_grand = std::numeric_limits<std::int32_t>::max();
+
+std::int64_t ecart() {
+    const std::int64_t d = std::int64_t{etat.N} - etat.n;
+    return d < 0 ? -d : d;
+}
+
+// In an adding game the count reaches at most n - 1 + jmax: it must stay a 32-bit count.
+bool maximum_trop_grand() {
+    return !retrait() && std::int64_t{etat.n} - 1 + etat.jmax > plus_grand;
+}
+
+}  // namespace
+
+std::int32_t config() {
+    etat.xn = 0;
+    console::demander(console::type_nombre, question_debut);
+    etat.N = etat.valeur0;
+    etat.ntas = etat.N;
+    etat.n = etat.N;
+    while (ecart() <= 2) {
+        etat.xn = 1;
+        console::demander(console::type_nombre, question_fin);
+        etat.n = etat.valeur0;
+        etat.xn = 0;
+    }
+    do {
+        etat.xn = 1;
+        console::demander(console::type_nombre, etat.N < etat.n ? question_ajout : question_retrait);
+        etat.jmax = etat.valeur0;
+        etat.xn = 0;
+    } while (maximum_trop_grand());
+    return 0;
+}
+
+}  // namespace singleheap

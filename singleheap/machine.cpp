@@ -1,0 +1,87 @@
+#include <algorithm>
+
+#include "console/flux.hpp"
+#include "console/hasard.hpp"
+#include "etat.hpp"
+
+namespace singleheap {
+namespace {
+
+constexpr char fin_partie[] = "\n \n \t La partie est terminee. \n ";
+
+// The distance that the machine brings to a multiple of jmax + 1.
+std::int64_t distance() {
+    const std::int64_t moins_un = etat.dernier == 1 ? 0 : 1;
+    if (retrait()) {
+        return std::int64_t{etat.ntas} - etat.n + 1 - moins_un;
+    }
+    return std::int64_t{etat.n} - etat.ntas - moins_un;
+}
+
+bool termine() { return retrait() ? etat.ntas < etat.n : etat.ntas >= etat.n; }
+
+const char* resultat() {
+    const bool gagne = etat.dernier == 1;
+    if (etat.tour == 1) {
+        return gagne ? "\n \n \t Le joueur a gagne." : "\n \n \t Le joueur a perdu.";
+    }
+    return gagne ? "\n \n \t La machine a gagne." : "\n \n \t La machine a perdu.";
+}
+
+}  // namespace
+
+std::int32_t choixjeu() {
+    const std::int64_t K = std::int64_t{etat.jmax} + 1;
+    etat.njeux = static_cast<std::int32_t>(distance() % K);
+    if (etat.njeux == 0) {
+        if (retrait()) {
+            etat.m = std::min(etat.jmax, etat.ntas);
+            etat.njeux = console::random(1, etat.m);
+        } else {
+            etat.njeux = console::random(1, etat.jmax);
+        }
+    }
+    return 0;
+}
+
+std::int32_t annonce() {
+    console::ecrire("\n \n \t ");
+    if (etat.tour == 2) {
+        console::ecrire(" La machine va ");
+    } else if (etat.tour == 1) {
+        console::ecrire(" La joueur va ");
+    }
+    if (retrait()) {
+        console::ecrire("enlever ");
+        etat.ntas -= etat.njeux;
+    } else {
+        console::ecrire("ajouter ");
+        etat.ntas += etat.njeux;
+    }
+    console::ecrire(etat.njeux);
+    console::ecrire(etat.njeux > 1 ? "  allumettes  \n \n" : "  allumette  \n \n");
+    console::pause();
+    if (etat.flag == 0) {
+        console::cls();
+    }
+    etat.A = affichage();
+    etat.A = testfin();
+    if (etat.tour != 0) {
+        etat.tour = etat.tour == 1 ? 2 : 1;
+    }
+    return 0;
+}
+
+std::int32_t testfin() {
+    if (!termine()) {
+        return 0;
+    }
+    console::ecrire(fin_partie);
+    console::ecrire(resultat());
+    etat.tour = 0;
+    etat.rejouer = 0;
+    etat.debut = 0;
+    return 0;
+}
+
+}  // namespace singleheap

@@ -1,0 +1,201 @@
+#include "console/controle.hpp"
+#include "console/flux.hpp"
+#include "etat.hpp"
+
+namespace singleheap {
+namespace {
+
+using console::demander;
+using console::ecrire;
+
+constexpr const char* introduction[] = {
+    " \n   POUR MODIFIER LA TAILLE DU TEXTE ET DE LA FENETRE : [TOUCHE CTRL] + [MOLETTE DE LA "
+    "SOURIS]. ",
+    " \n \n \t JEUX de NIM - Basique. \n",
+    " \n \n \t De nombreux jeux de Nim se jouent avec un ou plusieurs tas d'objets (des "
+    "allumettes par exemple).",
+    " \n \t Chaque joueur modifiant un ou plusieurs tas selon les regles adoptes.",
+    " \n \n \t la configuration classique est celle avec un tas de depart de 16 allumettes. ",
+    " \n \n \t Il y a 2 joueurs : Vous et la Machine.",
+    " \n \t Chaque joueur prend, quand c'est son tour, un nombre d'allumettes inferieur ou egal a "
+    "3. ",
+    " \n \t On decide avant le debut de la partie, si celui qui prend la derniere allumette, perd "
+    "ou gagne. ",
+};
+constexpr char question_affichage[] =
+    "\n \n \n \t Voulez vous afficher :   Le jeu en cours seul [0] , Toute la partie [1] , De "
+    "l'aide pour jouer  [2]  ?  : ";
+constexpr char personnalisees[] =
+    " \n \n \t Les configurations personnalisees permettent de faire varier les nombres "
+    "d'allumettes de depart et d'arrivee, \n \t ainsi que le nombre maximum d'allumettes que l'on "
+    "peut enlever a chaque coup. En choisissant un nombre de depart \n \t plus faible que celui "
+    "d'arrivee, le jeu se fera en ajoutant des allumettes au lieu de les enlever. ";
+constexpr char question_config[] =
+    "\n \n \n \t Jeu classique [1]  , Configuration personnalisee [2] ?  ";
+constexpr char question_regle[] = "\n \n  \t \t \t Gagnera [1] , Perdra [2]  ?   ";
+constexpr char separateur[] =
+    " \n \n \n  "
+    "**********************************************************************************************"
+    " \n ";
+constexpr char question_premier[] =
+    "\n \n \t Qui joue en premier : Le Joueur [1] ,  La Machine [2]  ?  ";
+constexpr char a_vous[] = "\n \n \n C'est a vous de jouer : \n  ";
+constexpr char question_retrait[] =
+    " \n \n \t Combien d'allumettes voulez-vous retirer [0 pour arreter la partie] ? : ";
+constexpr char question_ajout[] =
+    " \n \n \t Combien d'allumettes voulez-vous ajouter [0 pour arreter la partie] ? : ";
+constexpr char machine_joue[] = "\n \n \n La machine va jouer. \n \n ";
+constexpr char interruption[] = "\n \n \t LA PARTIE A ETE INTERROMPUE !  ";
+constexpr char question_rejouer[] =
+    " \n \n \t Voulez-vous rejouer cette partie : Oui[1]  /  Non[0]  ?   ";
+constexpr char question_recommencer[] =
+    " \n \n \t Voulez-vous rejouer a ce jeu :  Oui[1] /  Non[0] ?  ";
+
+static_assert(sizeof question_affichage <= console::taille_message);
+
+// The end that the rule names: the last match, the last n matches, or the n-th match.
+void nommer_fin(const char* derniere, const char* dernieres, const char* atteinte) {
+    if (etat.n == 1) {
+        ecrire(derniere);
+    } else if (retrait()) {
+        ecrire("\n \n \t Celui qui entamera le tas des ");
+        ecrire(etat.n);
+        ecrire(dernieres);
+    } else {
+        ecrire("\n \n \t Celui qui atteindra la ");
+        ecrire(etat.n);
+        ecrire(atteinte);
+    }
+}
+
+void premiere_partie() {
+    for (const char* texte : introduction) {
+        ecrire(texte);
+    }
+    demander(console::type_zero_deux, question_affichage);
+    etat.flag = etat.valeur2;
+    ecrire(personnalisees);
+    demander(console::type_un_deux, question_config);
+    etat.config0 = etat.valeur2;
+    if (etat.config0 == 1) {
+        etat.N = 16;
+        etat.n = 1;
+        etat.jmax = 3;
+        etat.ntas = 16;
+    } else {
+        etat.A = config();
+    }
+    etat.dernier = 0;
+    etat.A = affichage();
+    nommer_fin("\n \n \t Celui qui prendra la derniere allumette :  ", " denieres allumettes :  ",
+               " eme allumette :   ");
+    demander(console::type_un_deux, question_regle);
+    etat.dernier = etat.valeur2;
+    etat.rejouer = 2;
+    if (etat.flag == 2) {
+        etat.A = affichage();
+    }
+}
+
+void entete() {
+    ecrire(retrait() ? " \n \n \t Un joueur peut enlever " : " \n \n \t Un joueur peut ajouter ");
+    ecrire(etat.jmax);
+    ecrire(" allumettes au maximum.");
+    nommer_fin("\n \n \t Celui qui prendra la derniere allumette  ", " denieres allumettes  ",
+               " eme allumette  ");
+    ecrire(etat.dernier == 1 ? "gagnera." : "perdra.");
+}
+
+bool coup_refuse() {
+    return etat.njeux > etat.jmax || (retrait() && etat.njeux > etat.ntas);
+}
+
+void tour_joueur() {
+    entete();
+    ecrire(a_vous);
+    // Asked at least once; jmax + 1 as a first value could leave the 32-bit range.
+    do {
+        etat.xn = 0;
+        demander(console::type_nombre, retrait() ? question_retrait : question_ajout);
+        etat.njeux = etat.valeur0;
+        etat.xn = 0;
+    } while (coup_refuse());
+    etat.A = teststop();
+    if (etat.tour == 1) {
+        etat.A = annonce();
+    }
+}
+
+void tour_machine() {
+    entete();
+    ecrire(machine_joue);
+    console::pause();
+    etat.A = choixjeu();
+    etat.A = annonce();
+}
+
+void questions_rejouer() {
+    demander(console::type_oui_non, question_rejouer);
+    etat.rejouer = etat.valeur2;
+    etat.recommencer = 1;
+    etat.debut = 0;
+    if (etat.rejouer == 0) {
+        demander(console::type_oui_non, question_recommencer);
+        etat.recommencer = etat.valeur2;
+        etat.dernier = 0;
+        etat.debut = 1;
+    }
+}
+
+}  // namespace
+
+std::int32_t teststop() {
+    if (etat.njeux == 0) {
+        etat.tour = 0;
+        etat.debut = 0;
+        etat.rejouer = 0;
+        ecrire(interruption);
+    }
+    return 0;
+}
+
+std::int32_t jouer() {
+    if (etat.debut == 1) {
+        premiere_partie();
+    }
+    while (etat.rejouer > 0) {
+        if (etat.rejouer == 1) {
+            if (etat.flag == 0) {
+                console::cls();
+            } else {
+                ecrire(separateur);
+            }
+            etat.ntas = etat.N;
+            etat.A = affichage();
+        }
+        demander(console::type_un_deux, question_premier);
+        etat.tour = etat.valeur2;
+        while (etat.tour != 0) {
+            if (etat.tour == 1) {
+                tour_joueur();
+            }
+            if (etat.tour == 2) {
+                tour_machine();
+            }
+        }
+    }
+    questions_rejouer();
+    return 0;
+}
+
+std::int32_t main() {
+    etat.recommencer = 1;
+    etat.debut = 1;
+    etat.dernier = 0;
+    while (etat.recommencer == 1) {
+        etat.A = jouer();
+    }
+    return 1;
+}
+
+}  // namespace singleheap

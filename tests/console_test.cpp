@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/controle.hpp"
+#include "console/dialogue.hpp"
+#include "console/flux.hpp"
+#include "console/hasard.hpp"
+#include "terminal_scripte.hpp"
+
+namespace {
+
+console::Dialogue enregistrement;
+
+}  // namespace
+
+console::Dialogue& console::dialogue() { return enregistrement; }
+
+namespace {
+
+using essai::TerminalScripte;
+
+constexpr char prompt[] = "Q? ";
+
+struct Reponse {
+    std::string transcript;
+    bool fin_saisie;
+};
+
+// Asks one question on a scripted input and reports what was written.
+Reponse poser(TerminalScripte& t, std::int32_t type, std::int32_t xn = 0) {
+    console::brancher(t);
+    enregistrement = console::Dialogue{};
+    enregistrement.xn = xn;
+    bool fin = false;
+    try {
+        console::controle(type, prompt);
+    } catch (const console::FinSaisie&) {
+        fin = true;
+    }
+    console::vider();
+    return {t.transcript, fin};
+}
+
+std::string prompts(int fois) {
+    std::string s;
+    for (int i = 0; i < fois; ++i) {
+        s += prompt;
+    }
+    return s;
+}
+
+struct CasNombre {
+    const char* ligne;
+    bool accepte;
+    std::int32_t valeur;
+};
+
+class Nombre : public testing::TestWithParam<CasNombre> {};
+
+TEST_P(Nombre, EstJugeSurLaLigneEntiere) {
+    const CasNombre& cas = GetParam();
+    // A refused line is followed by "5", so the prompt shows twice and 5 is the answer.
+    TerminalScripte t(std::string(cas.ligne) + "\n5\n");
+    const Reponse r = poser(t, console::type_nombre);
+    ASSERT_FALSE(r.fin_saisie);
+    EXPECT_EQ(r.transcript, prompts(cas.accepte ? 1 : 2));
+    EXPECT_EQ(enregistrement.valeur0, cas.accepte ? cas.valeur : 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lignes, Nombre,
+    testing::Values(CasNombre{"7", true, 7}, CasNombre{"+7", true, 7}, CasNombre{"+70", true, 70},
+                    CasNombre{"+12", true, 12}, CasNombre{"10", true, 10},
+                    CasNombre{"100", true, 100}, CasNombre{"0", true, 0},
+                    CasNombre{"2147483647", true, 2147483647},
+                    CasNombre{"+2147483647", true, 2147483647}, CasNombre{"00", false, 0},
+                    CasNombre{"05", false, 0}, CasNombre{"+", false, 0},
+                    CasNombre{"+0", false, 0}, CasNombre{"+05", false, 0},
+                    CasNombre{"++5", false, 0}, CasNombre{"-3", false, 0},
+                    CasNombre{"3-", false, 0}, CasNombre{"1+2", false, 0},
+                    CasNombre{"12a", false, 0}, CasNombre{" 5", false, 0},
+                    CasNombre{"5 ", false, 0}, CasNombre{"", false, 0},
+                    CasNombre{"2147483648", false, 0}, CasNombre{"99999999999", false, 0},
+                    CasNombre{"123456789012345678901234567890", false, 0},
+                    CasNombre{"5\r\r", false, 0}, CasNombre{"\r5", false, 0}));
+
+TEST(Nombre, ZeroRefuseQuandXnVaut1) {
+    TerminalScripte t("0\n4\n");
+    const Reponse r = poser(t, console::type_nombre, 1);
+    EXPECT_EQ(r.transcript, prompts(2));
+    EXPECT_EQ(enregistrement.valeur0, 4);
+}
+
+struct CasChoix {
+    std::int32_t type;
+    const char* ligne;
+    bool accepte;
+};
+
+class Choix : public testing::TestWithParam<CasChoix> {};
+
+TEST_P(Choix, ExigeUnSeulCaractereDuType) {
+    const CasChoix& cas = GetParam();
+    // Every type accepts "1", which follows a refused line.
+    TerminalScripte t(std::string(cas.ligne) + "\n1\n");
+    const Reponse r = poser(t, cas.type);
+    ASSERT_FALSE(r.fin_saisie);
+    EXPECT_EQ(r.transcript, prompts(cas.accepte ? 1 : 2));
+    EXPECT_EQ(enregistrement.valeur2, cas.accepte ? cas.ligne[0] - '0' : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lignes, Choix,
+    testing::Values(CasChoix{1, "1", true}, CasChoix{1, "0", true}, CasChoix{1, "2", false},
+                    CasChoix{1, "01", false}, CasChoix{1, " 1", false},
+                    CasChoix{1, "1 ", false}, CasChoix{1, "", false}, CasChoix{2, "2", true},
+                    CasChoix{2, "1", true}, CasChoix{2, "0", false}, CasChoix{3, "2", true},
+                    CasChoix{3, "0", true}, CasChoix{3, "3", false}, CasChoix{3, "+1", false}));
+
+TEST(Controle, UnTypeInconnuNeLitRienNiNEcrit) {
+    TerminalScripte t("1\n");
+    const Reponse r = poser(t, 5);
+    EXPECT_EQ(r.transcript, "");
+    EXPECT_EQ(t.lectures, 0u);
+}
+
+TEST(Controle, UneLigneLongueEstJugeeSurSes200PremiersCaracteres) {
+    // 300 digits: the first 200 form a number far beyond 32 bits, so it is refused.
+    TerminalScripte t(std::string(300, '1') + "\n" + "3" + std::string(299, 'x') + "\n" + "8\n");
+    Reponse r = poser(t, console::type_nombre);
+    EXPECT_EQ(r.transcript, prompts(3));
+    EXPECT_EQ(enregistrement.valeur0, 8);
+    // A choice line of 201 characters and more is not one character long.
+    TerminalScripte choix("1" + std::string(250, ' ') + "\n0\n");
+    r = poser(choix, console::type_oui_non);
+    EXPECT_EQ(r.transcript, prompts(2));
+    EXPECT_EQ(enregistrement.valeur2, 0);
+}
+
+TEST(Controle, UneLigneDePlusieursMegaoctetsNeResteQuePour200Caracteres) {
+    // Read in small pieces so that the line crosses many buffer refills.
+    TerminalScripte t(std::string(5'000'000, '7') + "\n42\n", false, 4096);
+    const Reponse r = poser(t, console::type_nombre);
+    EXPECT_EQ(r.transcript, prompts(2));
+    EXPECT_EQ(enregistrement.valeur0, 42);
+    EXPECT_EQ(enregistrement.l1, 2);
+}
+
+TEST(Controle, LaLigneGardeeEstBorneeA200Caracteres) {
+    TerminalScripte u(std::string(300, 'a') + "\n");
+    const Reponse r = poser(u, console::type_oui_non);
+    EXPECT_TRUE(r.fin_saisie);
+    EXPECT_EQ(enregistrement.l1, 200);
+    EXPECT_EQ(std::string(enregistrement.entree), std::string(200, 'a'));
+}
+
+struct CasFinDeLigne {
+    const char* script;
+    std::int32_t valeur;
+    int prompts;
+};
+
+class FinDeLigne : public testing::TestWithParam<CasFinDeLigne> {};
+
+TEST_P(FinDeLigne, CrLfTermineLaLigne) {
+    const CasFinDeLigne& cas = GetParam();
+    TerminalScripte t(cas.script, false, 1);  // one byte a read: CR and LF in separate reads
+    const Reponse r = poser(t, console::type_nombre);
+    ASSERT_FALSE(r.fin_saisie);
+    EXPECT_EQ(r.transcript, prompts(cas.prompts));
+    EXPECT_EQ(enregistrement.valeur0, cas.valeur);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, FinDeLigne,
+                         testing::Values(CasFinDeLigne{"12\r\n", 12, 1},
+                                         CasFinDeLigne{"\r\n7\r\n", 7, 2},
+                                         CasFinDeLigne{"1\r2\n3\n", 3, 2},
+                                         CasFinDeLigne{"9", 9, 1}));
+
+TEST(Controle, CrLfApres199Caracteres) {
+    // The CR is the 200th character kept: it still belongs to the line end.
+    TerminalScripte t(std::string(199, 'z') + "\r\n");
+    poser(t, console::type_oui_non);
+    EXPECT_EQ(enregistrement.l1, 199);
+}
+
+TEST(Controle, FinDeSaisieSansBoucler) {
+    for (const char* script : {"", "7\n", "abc", "\n\n", "4\r"}) {
+        TerminalScripte t(script);
+        const Reponse r = poser(t, console::type_un_deux);
+        EXPECT_TRUE(r.fin_saisie) << script;
+        // Each line is read once and the end of input once: never again after it.
+        TerminalScripte u(script);
+        poser(u, console::type_un_deux);
+        const std::size_t lectures = u.lectures;
+        EXPECT_LE(lectures, 2u) << script;
+    }
+}
+
+TEST(Controle, LeTerminalPerdLaFrappeEnAvanceLeTubeNon) {
+    // From a pipe, both lines are answers to two questions.
+    TerminalScripte tube("1\n2\n");
+    console::brancher(tube);
+    console::controle(console::type_un_deux, prompt);
+    console::controle(console::type_un_deux, prompt);
+    EXPECT_EQ(enregistrement.valeur2, 2);
+    EXPECT_EQ(tube.oublis, 0u);
+    // On a terminal the second line, read with the first, was typed ahead: dropped.
+    TerminalScripte clavier("1\n2\n", true);
+    console::brancher(clavier);
+    console::controle(console::type_un_deux, prompt);
+    EXPECT_THROW(console::controle(console::type_un_deux, prompt), console::FinSaisie);
+    EXPECT_EQ(clavier.oublis, 2u);
+}
+
+TEST(Lancer, FinDeSaisieAfficheLeMessageEtRend1) {
+    TerminalScripte t("x\n");
+    console::brancher(t);
+    const int statut = console::lancer([] {
+        console::controle(console::type_oui_non, prompt);
+        return 0;
+    });
+    EXPECT_EQ(statut, 1);
+    EXPECT_EQ(t.transcript,
+              std::string(prompt) + prompt + "\n \n \t FIN DE LA SAISIE : LE JEU S'ARRETE. \n");
+}
+
+TEST(Lancer, UneSortieFermeeArreteLeProgramme) {
+    TerminalScripte t(std::string(1000, '\n'));
+    t.sortie_fermee = true;
+    console::brancher(t);
+    EXPECT_EQ(console::lancer([] {
+                  for (;;) {
+                      console::controle(console::type_oui_non, prompt);
+                  }
+                  return 0;
+              }),
+              1);
+    EXPECT_EQ(t.lectures, 0u);
+}
+
+TEST(Valtest, ClasseLesCaracteres) {
+    for (int c = 0; c < 256; ++c) {
+        const char ch = static_cast<char>(c);
+        const bool chiffre = ch >= '0' && ch <= '9';
+        const bool signe = ch == '+' || ch == '-';
+        EXPECT_EQ(console::valtest(ch), chiffre || signe ? 1 : 0) << c;
+        const std::int32_t attendu = chiffre ? ch - '0' : ch == '+' ? 1 : ch == '-' ? -1 : 0;
+        EXPECT_EQ(enregistrement.valtest2, attendu) << c;
+    }
+}
+
+TEST(Sortie, NombresEtRepetitions) {
+    TerminalScripte t("");
+    console::brancher(t);
+    console::ecrire(std::int64_t{-2147483648});
+    console::ecrire(" ");
+    console::ecrire(std::int64_t{0});
+    console::repeter("ab", 3);
+    console::repeter("x", 0);
+    console::repeter("x", -4);
+    console::repeter("|   ", 100'000);
+    console::vider();
+    ASSERT_EQ(t.transcript.size(), 19 + 400'000u);
+    EXPECT_EQ(t.transcript.substr(0, 19), "-2147483648 0ababab");
+    EXPECT_EQ(t.transcript.find_first_not_of("|   ", 19), std::string::npos);
+    EXPECT_EQ(t.transcript.substr(t.transcript.size() - 8), "|   |   ");
+}
+
+TEST(Generateur, PremieresSortiesDepuisLEtat1) {
+    std::minstd_rand0 gen(1);
+    EXPECT_EQ(gen(), 16807u);
+    EXPECT_EQ(gen(), 282475249u);
+    EXPECT_EQ(gen(), 1622650073u);
+}
+
+TEST(Random, HuitTiragesDe1A3) {
+    enregistrement.gen.seed(1);
+    std::int32_t tirages[8];
+    for (auto& t : tirages) {
+        t = console::random(1, 3);
+    }
+    EXPECT_EQ(std::vector<std::int32_t>(std::begin(tirages), std::end(tirages)),
+              (std::vector<std::int32_t>{1, 1, 3, 2, 2, 1, 1, 3}));
+}
+
+TEST(Random, BornesEgalesAvancentLeGenerateur) {
+    enregistrement.gen.seed(1);
+    EXPECT_EQ(console::random(4, 4), 4);
+    EXPECT_EQ(enregistrement.gen(), 282475249u);
+}
+
+TEST(Random, LaPlageDuGenerateurDonneLaSortieMoinsUn) {
+    enregistrement.gen.seed(1);
+    EXPECT_EQ(console::random(1, 2147483646), 16807);
+}
+
+TEST(Random, TirageLargeResteDansSaPlage) {
+    // 1 to 2147483647: a high part from 0 to 1, then a fresh output.
+    enregistrement.gen.seed(1);
+    std::minstd_rand0 temoin(1);
+    const std::uint64_t haut = (temoin() - 1) / 1073741822;  // 16807: the high part is 0
+    const std::int64_t attendu = 1 + static_cast<std::int64_t>(2147483646 * haut + temoin() - 1);
+    EXPECT_EQ(console::random(1, 2147483647), attendu);
+    bool vu_haut = false;
+    for (int i = 0; i < 20000; ++i) {
+        const std::int32_t r = console::random(1, 2147483647);
+        ASSERT_GE(r, 1);
+        vu_haut = vu_haut || r > 1073741824;
+    }
+    EXPECT_TRUE(vu_haut);
+}
+
+TEST(Graine, SeizeBitsEtTrenteDeuxBits) {
+    struct Cas {
+        std::int64_t ns;
+        std::uint16_t seize;
+        std::int32_t trente_deux;
+    };
+    for (const Cas& c : {Cas{0x10000, 0, 65536}, Cas{0x30001, 1, 196609},
+                         Cas{-1, 65535, -1}, Cas{0x123456789ABCDEF0, 0xDEF0, -1698898192}}) {
+        EXPECT_EQ(console::graine16(c.ns), c.seize);
+        EXPECT_EQ(console::graine32(c.ns), c.trente_deux);
+    }
+}
+
+TEST(Graine, LesGrainesQuiDonnentLEtat1) {
+    for (const std::uint32_t graine : {0u, 1u, 2147483647u, 4294967294u}) {
+        std::minstd_rand0 gen;
+        console::semer(gen, graine);
+        EXPECT_EQ(gen(), 16807u) << graine;
+    }
+    // Two clock counts that agree in their low 16 bits give the same sequence.
+    std::minstd_rand0 a;
+    std::minstd_rand0 b;
+    console::semer(a, console::graine16(0x7'0000'1234));
+    console::semer(b, console::graine16(0x9'0004'1234));
+    EXPECT_EQ(a(), b());
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include "terminal_scripte.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace essai {
+
+std::size_t TerminalScripte::lire(char* tampon, std::size_t taille) {
+    ++lectures;
+    const std::size_t n = std::min({taille, morceau_, script_.size() - position_});
+    std::memcpy(tampon, script_.data() + position_, n);
+    position_ += n;
+    return n;
+}
+
+bool TerminalScripte::ecrire(const char* donnees, std::size_t taille) {
+    if (sortie_fermee) {
+        return false;
+    }
+    transcript.append(donnees, taille);
+    return true;
+}
+
+std::string fixture(std::string_view nom) {
+    const std::string chemin = std::string(NIM_FIXTURES) + "/" + std::string(nom);
+    std::ifstream f(chemin, std::ios::binary);
+    if (!f) {
+        throw std::runtime_error("fixture introuvable : " + chemin);
+    }
+    std::ostringstream contenu;
+    contenu << f.rdbuf();
+    return contenu.str();
+}
+
+std::string sans_marques(std::string texte) {
+    for (const std::string_view marque : {std::string_view("<pause>"), std::string_view("<CLS>")}) {
+        for (auto p = texte.find(marque); p != std::string::npos; p = texte.find(marque, p)) {
+            texte.erase(p, marque.size());
+        }
+    }
+    return texte;
+}
+
+}  // namespace essai

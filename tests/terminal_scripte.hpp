@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "console/terminal.hpp"
+
+namespace essai {
+
+// A terminal that plays a script: the input comes from a string, in pieces of at
+// most `morceau` bytes a read, and everything written lands in `transcript`, with
+// "<pause>" and "<CLS>" where the screen commands fall.
+class TerminalScripte final : public console::Terminal {
+public:
+    explicit TerminalScripte(std::string script, bool interactive = false,
+                             std::size_t morceau = 1 << 16)
+        : script_(std::move(script)), interactive_(interactive), morceau_(morceau) {}
+
+    std::size_t lire(char* tampon, std::size_t taille) override;
+    bool ecrire(const char* donnees, std::size_t taille) override;
+    bool entree_interactive() const override { return interactive_; }
+    void oublier_frappe() override { ++oublis; }
+    void pause() override { transcript += "<pause>"; }
+    void cls() override { transcript += "<CLS>"; }
+
+    std::string transcript;
+    std::size_t lectures = 0;  // reads made, the last one at end of input included
+    std::size_t oublis = 0;
+    bool sortie_fermee = false;  // when set, every write fails
+
+private:
+    std::string script_;
+    std::size_t position_ = 0;
+    bool interactive_;
+    std::size_t morceau_;
+};
+
+// Reads a file of the fixtures folder.
+std::string fixture(std::string_view nom);
+
+// Removes the screen command markers, for a transcript seen through a pipe.
+std::string sans_marques(std::string texte);
+
+}  // namespace essai
