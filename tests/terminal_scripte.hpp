@@ -43,3 +43,11 @@ std::string fixture(std::string_view nom);
 std::string sans_marques(std::string texte);
 
 }  // namespace essai
+
+namespace essai {
+
+// Compares a transcript with its fixture; with NIM_ECRIRE_FIXTURES set in the
+// environment it writes the fixture instead, for review before it is committed.
+void comparer_fixture(const std::string& transcript, std::string_view nom);
+
+}  // namespace essai

@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "console/flux.hpp"
+#include "multiheap/etat.hpp"
+#include "terminal_scripte.hpp"
+
+namespace {
+
+using essai::TerminalScripte;
+using multiheap::etat;
+
+// Sets up heaps as a configuration would, with the start sizes as the current ones.
+void tas(std::initializer_list<std::int32_t> tailles) {
+    etat = multiheap::Etat{};
+    std::int32_t h = 0;
+    for (const std::int32_t t : tailles) {
+        ++h;
+        etat.val[h] = t;
+        etat.jeux[h][0] = t;
+        etat.maxval = std::max(etat.maxval, t);
+    }
+    etat.N = h;
+    for (std::int32_t v = etat.maxval; v != 0; v /= 2) {
+        ++etat.n;
+    }
+}
+
+// Runs a routine on a scripted terminal and returns what it wrote.
+std::string transcript(std::int32_t (*routine)(), const std::string& script = "") {
+    TerminalScripte t(script);
+    console::brancher(t);
+    routine();
+    console::vider();
+    return t.transcript;
+}
+
+// A board drawn with '.' for each blank, one string a line.
+std::string planche(std::initializer_list<const char*> lignes) {
+    std::string s;
+    for (const char* l : lignes) {
+        s += l;
+        s += '\n';
+    }
+    for (char& c : s) {
+        if (c == '.') {
+            c = ' ';
+        }
+    }
+    return s;
+}
+
+struct CasBinaire {
+    std::vector<std::int32_t> tailles;
+    std::vector<std::vector<std::int32_t>> rangees;  // columns 1 to n of each heap
+    std::vector<std::int32_t> parites;
+    std::int32_t impaires;
+    std::int32_t s;
+};
+
+TEST(TableBinaire, RangeesEtParites) {
+    const std::vector<CasBinaire> cas = {
+        {{1, 3, 5, 7}, {{1, 0, 0}, {1, 1, 0}, {1, 0, 1}, {1, 1, 1}}, {0, 0, 0}, 0, 0},
+        {{1, 3, 5, 5}, {{1, 0, 0}, {1, 1, 0}, {1, 0, 1}, {1, 0, 1}}, {0, 1, 0}, 1, 2},
+        {{1, 2, 4}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {1, 1, 1}, 3, 3},
+        {{8, 3}, {{0, 0, 0, 1}, {1, 1, 0, 0}}, {1, 1, 0, 1}, 3, 4},
+        {{0, 0}, {{}, {}}, {}, 0, 0},
+    };
+    for (const CasBinaire& c : cas) {
+        tas({});
+        for (std::size_t h = 0; h < c.tailles.size(); ++h) {
+            etat.val[h + 1] = c.tailles[h];
+            etat.jeux[h + 1][0] = 100 + static_cast<std::int32_t>(h);
+        }
+        etat.N = static_cast<std::int32_t>(c.tailles.size());
+        etat.n = static_cast<std::int32_t>(c.parites.size());
+        multiheap::remplissage();
+        multiheap::parite();
+        for (std::size_t h = 0; h < c.tailles.size(); ++h) {
+            const auto& rangee = etat.jeux[h + 1];
+            EXPECT_EQ(std::vector<std::int32_t>(rangee + 1, rangee + 1 + etat.n), c.rangees[h]);
+            EXPECT_EQ(rangee[0], 100 + static_cast<std::int32_t>(h));
+        }
+        EXPECT_EQ(std::vector<std::int32_t>(etat.jeux[0] + 1, etat.jeux[0] + 1 + etat.n),
+                  c.parites);
+        EXPECT_EQ(etat.jeux[0][0], c.impaires);
+        EXPECT_EQ(etat.s, c.s);
+    }
+}
+
+const std::string classique_modes_0_1 = planche({
+    ".",
+    ".",
+    "....1...........................|...",
+    ".",
+    "....3.......................|...|...|...",
+    ".",
+    "....5...................|...|...|...|...|...",
+    ".",
+    "....7...............|...|...|...|...|...|...|...",
+    ".",
+});
+
+TEST(Planche, ClassiqueEnModes0Et1) {
+    for (const std::int32_t mode : {0, 1}) {
+        tas({1, 3, 5, 7});
+        etat.flag = mode;
+        multiheap::remplissage();
+        EXPECT_EQ(transcript(multiheap::affichage), classique_modes_0_1) << mode;
+    }
+}
+
+TEST(Planche, ClassiqueAvecLAideBinaire) {
+    tas({1, 3, 5, 7});
+    etat.flag = 2;
+    etat.moins = 3;  // ignored while ntas is 0
+    multiheap::remplissage();
+    EXPECT_EQ(transcript(multiheap::affichage),
+              planche({
+                  ".",
+                  ".",
+                  "....1...........................|..........................1",
+                  ".",
+                  "....3.......................|...|...|....................1.1",
+                  ".",
+                  "....5...................|...|...|...|...|..............1.0.1",
+                  ".",
+                  "....7...............|...|...|...|...|...|...|..........1.1.1",
+                  ".",
+              }));
+}
+
+TEST(Planche, LeCoupMontreLaTailleApresLeCoup) {
+    // The machine takes 2 from heap 4: val still holds 7, the digits already describe 5.
+    tas({1, 3, 5, 7});
+    etat.flag = 2;
+    etat.ntas = 4;
+    etat.moins = 2;
+    etat.val[4] = 5;
+    multiheap::remplissage();
+    etat.val[4] = 7;
+    const std::string p = transcript(multiheap::affichage);
+    const std::string rangee =
+        planche({"....5...............|...|...|...|...|..................1.0.1", "."});
+    ASSERT_GT(p.size(), rangee.size());
+    EXPECT_EQ(p.substr(p.size() - rangee.size()), rangee);
+}
+
+TEST(Planche, TasVideEtGrandsComptes) {
+    tas({3, 10, 100});
+    etat.val[1] = 0;
+    for (const std::int32_t mode : {1, 2}) {
+        etat.flag = mode;
+        multiheap::remplissage();
+        const std::string p = transcript(multiheap::affichage);
+        std::string vide = "    0" + std::string(15, ' ') + std::string(2 * 97, ' ');
+        std::string dix = "    10" + std::string(14, ' ') + std::string(2 * 90, ' ');
+        std::string cent = "    100" + std::string(14, ' ');
+        for (int i = 0; i < 10; ++i) {
+            dix += "|   ";
+        }
+        for (int i = 0; i < 100; ++i) {
+            cent += "|   ";
+        }
+        if (mode == 2) {
+            // Seven digit columns: 3 taken matches, then the centring, then 0, 10, 100 in binary.
+            vide += std::string(4 * 3, ' ') + std::string(2 * 97, ' ') + "      " +
+                    std::string(14, ' ');
+            dix += std::string(2 * 90, ' ') + "      " + std::string(6, ' ') + " 1 0 1 0";
+            cent += "      " + std::string(" 1 1 0 0 1 0 0");
+        }
+        EXPECT_EQ(p, " \n \n" + vide + "\n \n" + dix + "\n \n" + cent + "\n \n") << mode;
+    }
+}
+
+struct CasMachine {
+    std::vector<std::int32_t> tailles;
+    std::int32_t dernier;
+    std::uint32_t graine;
+    std::int32_t ntas;
+    std::int32_t njeux;
+    const char* message;  // printed before the announcement, or ""
+    bool somme_nulle;     // the move leaves a Nim-sum of 0
+};
+
+TEST(Machine, ChoixDuCoupEtTableDeFin) {
+    const std::vector<CasMachine> cas = {
+        // Nim-sum not 0: the only candidate is brought to a Nim-sum of 0.
+        {{1, 3, 5, 5}, 1, 1, 2, 2, "", true},
+        {{2, 2, 1}, 2, 1, 3, 1, "", true},
+        // Nim-sum 0: heap drawn first (1 of 4 from state 1), then the count (1 of 1).
+        {{1, 3, 5, 7}, 1, 1, 1, 1, "", false},
+        // From state 1000000 the outputs 1774614471 and 1692524561 give heap 4, then 6.
+        {{1, 3, 5, 7}, 2, 1000000, 4, 6, "", false},
+        // The endgame table, rule by rule.
+        {{1, 0, 0, 4}, 1, 1, 4, 3, "\n \n \t La machine va gagner.", false},
+        {{1, 1, 0, 4}, 1, 1, 4, 4, "\n \n \t La machine va gagner.", false},
+        {{1, 1, 1}, 1, 1, 3, 1, "\n \n \t La machine va gagner.", false},
+        {{0, 1, 0, 1}, 1, 1, 4, 1, "\n \n \t Le joueur va gagner.", false},
+        {{1, 0, 0, 4}, 2, 1, 4, 4, "\n \n \t La machine va gagner.", false},
+        {{1, 1, 0, 4}, 2, 1, 4, 3, "\n \n \t La machine va gagner.", false},
+        {{1, 0, 0, 0}, 2, 1, 1, 1, "\n \n \t La machine va perdre.", false},
+        {{1, 1}, 2, 1, 2, 1, "\n \n \t La machine va gagner.", false},
+    };
+    for (const CasMachine& c : cas) {
+        tas({});
+        for (std::size_t h = 0; h < c.tailles.size(); ++h) {
+            etat.val[h + 1] = c.tailles[h];
+            etat.jeux[h + 1][0] = std::max(c.tailles[h], 1);
+        }
+        etat.N = static_cast<std::int32_t>(c.tailles.size());
+        etat.maxval = 7;
+        etat.n = 3;
+        etat.dernier = c.dernier;
+        etat.flag = 1;
+        etat.tour = 2;
+        etat.gen.seed(c.graine);
+        const std::int32_t avant = etat.val[c.ntas];
+        const std::string t = transcript(multiheap::tour_machine);
+        const std::string regle = c.dernier == 1 ? "gagnera." : "perdra.";
+        const std::string annonce = std::string("\n \n \t La machine va enlever ") +
+                                    std::to_string(c.njeux) + "  allumette" +
+                                    (c.njeux > 1 ? "s" : "") + ", a un paquet de  " +
+                                    std::to_string(avant) + " . \n \n <pause>";
+        EXPECT_EQ(t.substr(0, t.find(" \n \n    ")),
+                  "\n \n \t Celui qui prendra la derniere allumette  " + regle +
+                      "\n \n \n  La machine va jouer. \n \n <pause>" + c.message + annonce)
+            << c.tailles.size() << " heaps, rule " << c.dernier;
+        EXPECT_EQ(etat.ntas, c.ntas);
+        EXPECT_EQ(etat.njeux, c.njeux);
+        EXPECT_EQ(etat.val[c.ntas], avant - c.njeux);
+        std::int32_t nim = 0;
+        for (std::int32_t h = 1; h <= etat.N; ++h) {
+            nim ^= etat.val[h];
+            std::int32_t v = etat.val[h];
+            for (std::int32_t j = 1; j <= etat.n; ++j, v /= 2) {
+                EXPECT_EQ(etat.jeux[h][j], v % 2) << "digits of heap " << h;
+            }
+        }
+        if (c.somme_nulle) {
+            EXPECT_EQ(nim, 0);
+        }
+    }
+}
+
+TEST(Machine, SommeNonNulleSurDesTasDe31Chiffres) {
+    // The weight of the 31st column, 2 to the 30th, is the largest that fits.
+    tas({2147483647, 2147483646, 5});
+    etat.dernier = 1;
+    etat.flag = 1;
+    etat.gen.seed(1);
+    multiheap::remplissage();
+    multiheap::parite();
+    multiheap::choixjeu();
+    // The Nim-sum is 4; of the three candidates the draw from state 1 takes the first.
+    EXPECT_EQ(etat.n, 31);
+    EXPECT_EQ(etat.ntas, 1);
+    EXPECT_EQ(etat.njeux, 4);
+}
+
+TEST(Machine, TirageSurUnTasImmense) {
+    tas({2147483647, 2147483647});
+    etat.gen.seed(1);
+    multiheap::remplissage();
+    multiheap::parite();
+    multiheap::choixjeu();
+    EXPECT_GE(etat.njeux, 1);
+    EXPECT_LE(etat.njeux, 2147483647);
+}
+
+TEST(Testfin, ResultatSelonLeDernierJoueurEtLaRegle) {
+    struct Cas {
+        std::int32_t tour;
+        std::int32_t dernier;
+        const char* resultat;
+    };
+    for (const Cas& c : {Cas{2, 1, "\n Le joueur a gagne."}, Cas{2, 2, "\n Le joueur a perdu."},
+                         Cas{1, 1, "\n Le joueur a perdu."}, Cas{1, 2, "\n Le joueur a gagne."}}) {
+        tas({0, 0, 0});
+        etat.tour = c.tour;
+        etat.dernier = c.dernier;
+        etat.rejouer = 1;
+        EXPECT_EQ(transcript(multiheap::testfin),
+                  std::string("\n \n La partie est terminee. \n ") + c.resultat);
+        EXPECT_EQ(etat.tour, 0);
+        EXPECT_EQ(etat.rejouer, 0);
+    }
+    tas({0, 1, 0});
+    etat.tour = 2;
+    etat.rejouer = 1;
+    EXPECT_EQ(transcript(multiheap::testfin), "");
+    EXPECT_EQ(etat.tour, 2);
+    EXPECT_EQ(etat.rejouer, 1);
+}
+
+// A whole run of the program from a script, the generator's state set first.
+struct Partie {
+    std::string transcript;
+    int statut;
+};
+
+Partie partie(const std::string& script, std::uint32_t graine = 1) {
+    etat = multiheap::Etat{};
+    etat.gen.seed(graine);
+    TerminalScripte t(script);
+    console::brancher(t);
+    const int statut = console::lancer(multiheap::main);
+    return {t.transcript, statut};
+}
+
+struct CasDialogue {
+    const char* nom;
+};
+
+class Dialogue : public testing::TestWithParam<CasDialogue> {};
+
+TEST_P(Dialogue, TranscriptComplet) {
+    const std::string nom = std::string("multiheap/") + GetParam().nom;
+    const Partie p = partie(essai::fixture(nom + ".entree"));
+    EXPECT_EQ(p.statut, 1);
+    essai::comparer_fixture(p.transcript, nom + ".sortie");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, Dialogue,
+                         testing::Values(CasDialogue{"exemple"}, CasDialogue{"interruptions"},
+                                         CasDialogue{"recommencer"}, CasDialogue{"fin_saisie"}),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(Dialogue, RecommencerAvecMoinsDeTasNeGardeRienDesAnciens) {
+    // Five heaps, then a restart with two: heaps 3 to 50 hold nothing afterwards.
+    const Partie p = partie(essai::fixture("multiheap/recommencer.entree"));
+    EXPECT_EQ(p.statut, 1);
+    EXPECT_EQ(etat.N, 2);
+    for (std::int32_t h = 3; h <= multiheap::tas_max; ++h) {
+        EXPECT_EQ(etat.val[h], 0) << h;
+        EXPECT_EQ(etat.jeux[h][0], 0) << h;
+    }
+}
+
+TEST(Dialogue, PlusDe50TasRameneLaQuestion) {
+    const Partie p = partie("1\n2\n51\n1\n1\n1\n1\n0\n0\n0\n");
+    const std::string q = " \n  \t Combien de paquets d'allumettes ?  : ";
+    const auto premiere = p.transcript.find(q);
+    ASSERT_NE(premiere, std::string::npos);
+    EXPECT_EQ(p.transcript.substr(premiere + q.size(), q.size()), q);
+    EXPECT_EQ(etat.N, 1);
+}
+
+}  // namespace
