@@ -5,10 +5,10 @@
 namespace console {
 
 // The answer types of `controle`.
-constexpr std::int32_t type_oui_non = 1;   // '0' or '1'
-constexpr std::int32_t type_un_deux = 2;   // '1' or '2'
-constexpr std::int32_t type_zero_deux = 3; // '0', '1' or '2'
-constexpr std::int32_t type_nombre = 9;    // a non-negative number
+constexpr std::int32_t type_oui_non = 1;    // '0' or '1'
+constexpr std::int32_t type_un_deux = 2;    // '1' or '2'
+constexpr std::int32_t type_zero_deux = 3;  // '0', '1' or '2'
+constexpr std::int32_t type_nombre = 9;     // a non-negative number
 
 // Writes the prompt and reads lines until one is a valid answer of the type; the
 // answer lands in valeur2 (types 1 to 3) or valeur0 (type 9). Returns 0.

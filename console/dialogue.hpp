@@ -13,9 +13,9 @@ constexpr std::int32_t taille_message = 200;  // prompt and its terminating NUL
 // generator. Each game record derives from it, so the games read `valeur0`, `xn`
 // and the rest as fields of their own record.
 struct Dialogue {
-    std::int32_t xn;        // 1: a number question refuses 0
-    std::int32_t valeur2;   // answer of types 1, 2 and 3
-    std::int32_t valeur0;   // answer of type 9
+    std::int32_t xn;       // 1: a number question refuses 0
+    std::int32_t valeur2;  // answer of types 1, 2 and 3
+    std::int32_t valeur0;  // answer of type 9
     char entree[taille_entree + 1];
     char message[taille_message];
     std::int32_t l;         // prompt length

@@ -43,7 +43,9 @@ bool remplir() {
 
 }  // namespace
 
-Terminal& terminal() { return actif != nullptr ? *actif : terminal_systeme(); }
+Terminal& terminal() {
+    return actif != nullptr ? *actif : terminal_systeme();
+}
 
 void brancher(Terminal& t) {
     actif = &t;
@@ -81,8 +83,8 @@ void ecrire(std::int64_t nombre) {
     char chiffres[24];
     std::size_t i = sizeof chiffres;
     // Work on the magnitude in unsigned arithmetic: the most negative value has no positive twin.
-    std::uint64_t reste = nombre < 0 ? 0 - static_cast<std::uint64_t>(nombre)
-                                     : static_cast<std::uint64_t>(nombre);
+    std::uint64_t reste =
+        nombre < 0 ? 0 - static_cast<std::uint64_t>(nombre) : static_cast<std::uint64_t>(nombre);
     do {
         chiffres[--i] = static_cast<char>('0' + reste % 10);
         reste /= 10;
@@ -124,8 +126,8 @@ void repeter(std::string_view motif, std::int64_t fois) {
 
 bool lire_ligne(char* ligne, std::int32_t capacite, std::int32_t& longueur) {
     std::size_t garde = 0;
-    bool perdu = false;        // characters beyond the capacity were dropped
-    bool cr_final = false;     // the last character of the line so far is '\r'
+    bool perdu = false;     // characters beyond the capacity were dropped
+    bool cr_final = false;  // the last character of the line so far is '\r'
     bool quelque_chose = false;
     bool fin_de_ligne = false;
     const auto place = static_cast<std::size_t>(capacite);

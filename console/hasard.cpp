@@ -48,7 +48,8 @@ std::int32_t random(std::int32_t lo, std::int32_t hi) {
         return lo;  // no caller asks an empty range
     }
     const auto etendue = static_cast<std::uint64_t>(std::int64_t{hi} - lo);
-    return static_cast<std::int32_t>(lo + static_cast<std::int64_t>(tirer(dialogue().gen, etendue)));
+    return static_cast<std::int32_t>(lo +
+                                     static_cast<std::int64_t>(tirer(dialogue().gen, etendue)));
 }
 
 std::int64_t horloge_ns() {

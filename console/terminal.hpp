@@ -7,7 +7,7 @@ namespace console {
 // The process's streams and screen as the dialogue sees them. The programs run on
 // the system's own; tests plug in a scripted one to drive a whole dialogue in-process.
 class Terminal {
-public:
+  public:
     virtual ~Terminal() = default;
     // Reads at most `taille` bytes; 0 means end of input or a read error.
     virtual std::size_t lire(char* tampon, std::size_t taille) = 0;

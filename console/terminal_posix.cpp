@@ -3,13 +3,13 @@
 //   ESC[H   cursor to the top left corner
 //   ESC[2J  clear the screen
 //   ESC[3J  clear the scrollback
+#include <termios.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <iterator>
-
-#include <termios.h>
-#include <unistd.h>
 
 #include "terminal.hpp"
 
@@ -68,7 +68,7 @@ void sur_suspension(int) {
 
 // Handlers installed for the length of the key wait, and the previous ones kept.
 class Gardien {
-public:
+  public:
     Gardien() {
         struct sigaction action {};
         sigemptyset(&action.sa_mask);
@@ -88,14 +88,14 @@ public:
     Gardien(const Gardien&) = delete;
     Gardien& operator=(const Gardien&) = delete;
 
-private:
-    struct sigaction anciens_[std::size(signaux_fin)] {};
+  private:
+    struct sigaction anciens_[std::size(signaux_fin)]{};
     struct sigaction ancien_arret_ {};
 };
 
 // Blocks the handled signals while the terminal's mode changes.
 class Blocage {
-public:
+  public:
     Blocage() {
         sigset_t tous;
         sigemptyset(&tous);
@@ -109,7 +109,7 @@ public:
     Blocage(const Blocage&) = delete;
     Blocage& operator=(const Blocage&) = delete;
 
-private:
+  private:
     sigset_t avant_{};
 };
 
@@ -120,7 +120,7 @@ void attendre_touche() {
 }
 
 class TerminalPosix final : public Terminal {
-public:
+  public:
     TerminalPosix()
         : entree_terminal_(::isatty(STDIN_FILENO) == 1),
           sortie_terminal_(::isatty(STDOUT_FILENO) == 1) {}
@@ -173,7 +173,7 @@ public:
         }
     }
 
-private:
+  private:
     bool entree_terminal_;
     bool sortie_terminal_;
 };

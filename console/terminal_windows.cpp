@@ -1,10 +1,10 @@
 // The system's streams on Windows: the C runtime's descriptors 0 and 1 (input in
 // text mode, so CR LF arrives as a line end) and the command interpreter's own
 // "pause" and "CLS".
-#include <cstdlib>
-
 #include <io.h>
 #include <windows.h>
+
+#include <cstdlib>
 
 #include "terminal.hpp"
 
@@ -12,7 +12,7 @@ namespace console {
 namespace {
 
 class TerminalWindows final : public Terminal {
-public:
+  public:
     TerminalWindows() : entree_terminal_(::_isatty(0) != 0) {}
 
     std::size_t lire(char* tampon, std::size_t taille) override {
@@ -40,7 +40,7 @@ public:
 
     void cls() override { static_cast<void>(std::system("CLS")); }
 
-private:
+  private:
     bool entree_terminal_;
 };
 

@@ -18,4 +18,6 @@ const bool seme = [] {
 }  // namespace
 }  // namespace multiheap
 
-console::Dialogue& console::dialogue() { return multiheap::etat; }
+console::Dialogue& console::dialogue() {
+    return multiheap::etat;
+}

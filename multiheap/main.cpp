@@ -1,4 +1,6 @@
 #include "console/flux.hpp"
 #include "etat.hpp"
 
-int main() { return console::lancer(multiheap::main); }
+int main() {
+    return console::lancer(multiheap::main);
+}

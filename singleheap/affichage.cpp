@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <array>
-#include <string_view>
 #include <cstring>
+#include <string_view>
 
 #include "console/flux.hpp"
 #include "etat.hpp"

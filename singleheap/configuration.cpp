@@ -41,7 +41,8 @@ std::int32_t config() {
     }
     do {
         etat.xn = 1;
-        console::demander(console::type_nombre, etat.N < etat.n ? question_ajout : question_retrait);
+        console::demander(console::type_nombre,
+                          etat.N < etat.n ? question_ajout : question_retrait);
         etat.jmax = etat.valeur0;
         etat.xn = 0;
     } while (maximum_trop_grand());

@@ -18,4 +18,6 @@ const bool seme = [] {
 }  // namespace
 }  // namespace singleheap
 
-console::Dialogue& console::dialogue() { return singleheap::etat; }
+console::Dialogue& console::dialogue() {
+    return singleheap::etat;
+}

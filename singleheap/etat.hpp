@@ -23,14 +23,16 @@ struct Etat : console::Dialogue {
     std::int32_t m;
     std::int32_t i;
     std::int32_t j;
-    std::int32_t A;        // result of every routine call
+    std::int32_t A;  // result of every routine call
     std::int32_t seed;
 };
 
 extern Etat etat;
 
 // Whether the players remove matches (start above the end) or add them.
-inline bool retrait() { return etat.N > etat.n; }
+inline bool retrait() {
+    return etat.N > etat.n;
+}
 
 std::int32_t config();
 std::int32_t affichage();

@@ -18,7 +18,9 @@ std::int64_t distance() {
     return std::int64_t{etat.n} - etat.ntas - moins_un;
 }
 
-bool termine() { return retrait() ? etat.ntas < etat.n : etat.ntas >= etat.n; }
+bool termine() {
+    return retrait() ? etat.ntas < etat.n : etat.ntas >= etat.n;
+}
 
 const char* resultat() {
     const bool gagne = etat.dernier == 1;

@@ -1,4 +1,6 @@
 #include "console/flux.hpp"
 #include "etat.hpp"
 
-int main() { return console::lancer(singleheap::main); }
+int main() {
+    return console::lancer(singleheap::main);
+}

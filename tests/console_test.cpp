@@ -16,7 +16,9 @@ console::Dialogue enregistrement;
 
 }  // namespace
 
-console::Dialogue& console::dialogue() { return enregistrement; }
+console::Dialogue& console::dialogue() {
+    return enregistrement;
+}
 
 namespace {
 
@@ -77,12 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
                     CasNombre{"100", true, 100}, CasNombre{"0", true, 0},
                     CasNombre{"2147483647", true, 2147483647},
                     CasNombre{"+2147483647", true, 2147483647}, CasNombre{"00", false, 0},
-                    CasNombre{"05", false, 0}, CasNombre{"+", false, 0},
-                    CasNombre{"+0", false, 0}, CasNombre{"+05", false, 0},
-                    CasNombre{"++5", false, 0}, CasNombre{"-3", false, 0},
-                    CasNombre{"3-", false, 0}, CasNombre{"1+2", false, 0},
-                    CasNombre{"12a", false, 0}, CasNombre{" 5", false, 0},
-                    CasNombre{"5 ", false, 0}, CasNombre{"", false, 0},
+                    CasNombre{"05", false, 0}, CasNombre{"+", false, 0}, CasNombre{"+0", false, 0},
+                    CasNombre{"+05", false, 0}, CasNombre{"++5", false, 0},
+                    CasNombre{"-3", false, 0}, CasNombre{"3-", false, 0},
+                    CasNombre{"1+2", false, 0}, CasNombre{"12a", false, 0},
+                    CasNombre{" 5", false, 0}, CasNombre{"5 ", false, 0}, CasNombre{"", false, 0},
                     CasNombre{"2147483648", false, 0}, CasNombre{"99999999999", false, 0},
                     CasNombre{"123456789012345678901234567890", false, 0},
                     CasNombre{"5\r\r", false, 0}, CasNombre{"\r5", false, 0}));
@@ -112,13 +113,14 @@ TEST_P(Choix, ExigeUnSeulCaractereDuType) {
     EXPECT_EQ(enregistrement.valeur2, cas.accepte ? cas.ligne[0] - '0' : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lignes, Choix,
-    testing::Values(CasChoix{1, "1", true}, CasChoix{1, "0", true}, CasChoix{1, "2", false},
-                    CasChoix{1, "01", false}, CasChoix{1, " 1", false},
-                    CasChoix{1, "1 ", false}, CasChoix{1, "", false}, CasChoix{2, "2", true},
-                    CasChoix{2, "1", true}, CasChoix{2, "0", false}, CasChoix{3, "2", true},
-                    CasChoix{3, "0", true}, CasChoix{3, "3", false}, CasChoix{3, "+1", false}));
+INSTANTIATE_TEST_SUITE_P(Lignes, Choix,
+                         testing::Values(CasChoix{1, "1", true}, CasChoix{1, "0", true},
+                                         CasChoix{1, "2", false}, CasChoix{1, "01", false},
+                                         CasChoix{1, " 1", false}, CasChoix{1, "1 ", false},
+                                         CasChoix{1, "", false}, CasChoix{2, "2", true},
+                                         CasChoix{2, "1", true}, CasChoix{2, "0", false},
+                                         CasChoix{3, "2", true}, CasChoix{3, "0", true},
+                                         CasChoix{3, "3", false}, CasChoix{3, "+1", false}));
 
 TEST(Controle, UnTypeInconnuNeLitRienNiNEcrit) {
     TerminalScripte t("1\n");
@@ -320,8 +322,8 @@ TEST(Graine, SeizeBitsEtTrenteDeuxBits) {
         std::uint16_t seize;
         std::int32_t trente_deux;
     };
-    for (const Cas& c : {Cas{0x10000, 0, 65536}, Cas{0x30001, 1, 196609},
-                         Cas{-1, 65535, -1}, Cas{0x123456789ABCDEF0, 0xDEF0, -1698898192}}) {
+    for (const Cas& c : {Cas{0x10000, 0, 65536}, Cas{0x30001, 1, 196609}, Cas{-1, 65535, -1},
+                         Cas{0x123456789ABCDEF0, 0xDEF0, -1698898192}}) {
         EXPECT_EQ(console::graine16(c.ns), c.seize);
         EXPECT_EQ(console::graine32(c.ns), c.trente_deux);
     }

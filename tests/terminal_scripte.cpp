@@ -46,9 +46,9 @@ std::string sans_marques(std::string texte) {
 
 }  // namespace essai
 
-#include <cstdlib>
-
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace essai {
 

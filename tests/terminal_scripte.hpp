@@ -12,7 +12,7 @@ namespace essai {
 // most `morceau` bytes a read, and everything written lands in `transcript`, with
 // "<pause>" and "<CLS>" where the screen commands fall.
 class TerminalScripte final : public console::Terminal {
-public:
+  public:
     explicit TerminalScripte(std::string script, bool interactive = false,
                              std::size_t morceau = 1 << 16)
         : script_(std::move(script)), interactive_(interactive), morceau_(morceau) {}
@@ -29,7 +29,7 @@ public:
     std::size_t oublis = 0;
     bool sortie_fermee = false;  // when set, every write fails
 
-private:
+  private:
     std::string script_;
     std::size_t position_ = 0;
     bool interactive_;

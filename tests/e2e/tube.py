@@ -1,0 +1,36 @@
+#!/usr/bin/env python3
+"""Plays a scripted game through a pipe and compares the output with its transcript.
+
+usage: tube.py PROGRAM INPUT TRANSCRIPT
+
+The transcript is the in-process one: the screen command markers are removed,
+since through a pipe "pause" and "CLS" write nothing. The program must end with
+exit status 1, within a time bound.
+"""
+import subprocess
+import sys
+
+
+def main():
+    programme, entree, attendu = sys.argv[1:4]
+    with open(entree, "rb") as f:
+        script = f.read()
+    with open(attendu, "rb") as f:
+        transcript = f.read().replace(b"<pause>", b"").replace(b"<CLS>", b"")
+    fini = subprocess.run([programme], input=script, stdout=subprocess.PIPE, timeout=60)
+    if fini.returncode != 1:
+        print(f"exit status {fini.returncode}, expected 1")
+        return 1
+    if fini.stdout != transcript:
+        p = next((i for i, (a, b) in enumerate(zip(fini.stdout, transcript)) if a != b),
+                 min(len(fini.stdout), len(transcript)))
+        print(f"output differs from the transcript at byte {p}")
+        print("got:     ", fini.stdout[max(0, p - 80):p + 80])
+        print("expected:", transcript[max(0, p - 80):p + 80])
+        return 1
+    print("1 passed, 0 failed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

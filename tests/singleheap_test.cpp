@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/flux.hpp"
+#include "singleheap/etat.hpp"
+#include "terminal_scripte.hpp"
+
+namespace {
+
+using essai::TerminalScripte;
+using singleheap::etat;
+
+void jeu(std::int32_t N, std::int32_t n, std::int32_t jmax, std::int32_t ntas,
+         std::int32_t dernier = 1, std::int32_t flag = 2) {
+    etat = singleheap::Etat{};
+    etat.N = N;
+    etat.n = n;
+    etat.jmax = jmax;
+    etat.ntas = ntas;
+    etat.dernier = dernier;
+    etat.flag = flag;
+}
+
+std::string transcript(std::int32_t (*routine)(), const std::string& script = "") {
+    TerminalScripte t(script);
+    console::brancher(t);
+    bool fin = false;
+    try {
+        routine();
+    } catch (const console::FinSaisie&) {
+        fin = true;
+    }
+    console::vider();
+    return t.transcript + (fin ? "<fin>" : "");
+}
+
+std::string fois(const std::string& motif, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) {
+        s += motif;
+    }
+    return s;
+}
+
+const std::string barre = "|  ";
+const std::string gap = "   ";
+
+TEST(Configuration, NombresPersonnalises) {
+    struct Cas {
+        const char* script;
+        std::int32_t N, n, jmax;
+        int questions_fin;  // times the end question was shown
+        bool ajout;         // the maximum question says "ajouter"
+    };
+    const std::vector<Cas> cas = {
+        {"10\n8\n7\n3\n", 10, 7, 3, 2, false},
+        {"0\n0\n2\n3\n5\n", 0, 3, 5, 3, true},
+        {"20\n5\n3\n", 20, 5, 3, 1, false},
+        {"2\n5\n10\n", 2, 5, 10, 1, true},
+        // An adding game may not pass 2147483647: n - 1 + jmax must fit.
+        {"0\n2147483647\n2\n1\n", 0, 2147483647, 1, 1, true},
+        {"2147483647\n1\n2147483647\n", 2147483647, 1, 2147483647, 1, false},
+    };
+    const std::string fin = " \n \t \t Combien d'allumettes a la fin du jeu ?  :  ";
+    const std::string maxi_ajout =
+        " \n \t \t Combien d'allumettes maximum peut on ajouter a chaque coup ?  :  ";
+    const std::string maxi_retrait =
+        " \n \t \t Combien d'allumettes maximum peut on enlever a chaque coup ?  :  ";
+    for (const Cas& c : cas) {
+        jeu(0, 0, 0, 0);
+        const std::string t = transcript(singleheap::config, c.script);
+        EXPECT_EQ(etat.N, c.N) << c.script;
+        EXPECT_EQ(etat.n, c.n) << c.script;
+        EXPECT_EQ(etat.jmax, c.jmax) << c.script;
+        EXPECT_EQ(etat.ntas, c.N) << c.script;
+        int vues = 0;
+        for (auto p = t.find(fin); p != std::string::npos; p = t.find(fin, p + 1)) {
+            ++vues;
+        }
+        EXPECT_EQ(vues, c.questions_fin) << c.script;
+        EXPECT_NE(t.find(c.ajout ? maxi_ajout : maxi_retrait), std::string::npos) << c.script;
+    }
+}
+
+TEST(Affichage, LigneDuCompteEtBarresSimples) {
+    struct Cas {
+        std::int32_t ntas;
+        std::string attendu;
+    };
+    const std::string dix = fois(barre, 10);
+    const std::string rangee = dix + "       " + dix + "\n \n               ";
+    const std::vector<Cas> cas = {
+        {0, " \n \n    0  allumette  :  \n \n               "},
+        {1, " \n \n    1  allumette  :  \n \n               |  "},
+        {2, " \n \n    2  allumettes : \n \n               |  |  "},
+        {10, " \n \n    10  allumettes : \n \n               " + dix + "       "},
+        {20, " \n \n    20  allumettes : \n \n               " + rangee},
+        {21, " \n \n    21  allumettes : \n \n               " + rangee + barre},
+        {45, " \n \n    45  allumettes : \n \n               " + rangee + rangee + fois(barre, 5)},
+    };
+    for (const Cas& c : cas) {
+        // Mode 2 with no rule chosen yet still gives the plain display.
+        jeu(50, 1, 3, c.ntas, 0, 2);
+        EXPECT_EQ(transcript(singleheap::affichage), c.attendu) << c.ntas;
+        jeu(50, 1, 3, c.ntas, 1, 1);
+        EXPECT_EQ(transcript(singleheap::affichage), c.attendu) << c.ntas;
+    }
+}
+
+TEST(Affichage, AideDUnJeuQuiRetire) {
+    struct Cas {
+        std::int32_t N, n, jmax, ntas, dernier;
+        std::string attendu;
+    };
+    const std::string groupe = fois(barre, 4) + gap;
+    const std::string saut = " \n \n                ";
+    const std::vector<Cas> cas = {
+        {16, 1, 3, 16, 1,
+         "       4 = 3 + 1    et     16 = ( 1 - 1 )   + 4 X 4 + 0" + saut + gap + fois(groupe, 4) +
+             gap},
+        {16, 1, 3, 15, 1,
+         "       4 = 3 + 1    et     15 = ( 1 - 1 )   + 3 X 4 + 3" + saut + gap + fois(groupe, 3) +
+             fois(barre, 3) + gap},
+        {16, 1, 3, 16, 2,
+         "       4 = 3 + 1    et     16 = 1 + 3 X 4 + 3" + saut + barre + gap + fois(groupe, 3) +
+             fois(barre, 3)},
+        {20, 5, 3, 11, 1,
+         "       4 = 3 + 1    et     11 = ( 5 - 1 )   + 1 X 4 + 3" + saut + fois(barre, 4) + gap +
+             groupe + fois(barre, 3) + gap},
+        // A move past the end: the numbers go to 0 or below and only the first group is drawn.
+        {20, 5, 3, 3, 1,
+         "       4 = 3 + 1    et     3 = ( 5 - 1 )   + 0 X 4 + -1" + saut + fois(barre, 3) + gap +
+             gap},
+        {20, 5, 3, 0, 2, "       4 = 3 + 1    et     0 = 5 + -1 X 4 + -1" + saut + gap},
+        {20, 5, 3, 4, 2,
+         "       4 = 3 + 1    et     4 = 5 + 0 X 4 + -1" + saut + fois(barre, 4) + gap},
+    };
+    for (const Cas& c : cas) {
+        jeu(c.N, c.n, c.jmax, c.ntas, c.dernier);
+        const std::string compte = " \n \n    " + std::to_string(c.ntas) +
+                                   (c.ntas > 1 ? "  allumettes : \n \n" : "  allumette  :  \n \n");
+        EXPECT_EQ(transcript(singleheap::affichage), compte + c.attendu)
+            << c.ntas << " rule " << c.dernier;
+    }
+}
+
+TEST(Affichage, AideDUnJeuQuiAjoute) {
+    struct Cas {
+        std::int32_t N, n, jmax, ntas, dernier;
+        std::string attendu;
+    };
+    const std::string fin = " \n \n En cours  :     ";
+    const std::vector<Cas> cas = {
+        {2, 12, 3, 2, 1,
+         "     4 = 3 + 1    et     12 - 2   =  2  +  2 X 4 \n \n A la fin  :     " +
+             fois(barre, 2) + gap + fois(barre, 2) + gap + fois(barre, 4) + gap + fois(barre, 4) +
+             gap + fin + fois(barre, 2) + gap},
+        {2, 12, 3, 7, 1,
+         "     4 = 3 + 1    et     12 - 7   =  1  +  1 X 4 \n \n A la fin  :     " +
+             fois(barre, 2) + gap + fois(barre, 2) + gap + fois(barre, 4) + gap + fois(barre, 4) +
+             gap + fin + fois(barre, 2) + gap + fois(barre, 2) + gap + fois(barre, 3)},
+        {0, 10, 3, 0, 2,
+         "     4 = 3 + 1    et     10  -  0  =  1  +  2 X 4  +  1  \n \n A la fin  :     " + barre +
+             gap + fois(barre, 4) + gap + fois(barre, 4) + gap + barre + fin},
+        // Start 1, target 4 with jmax 2: (4 - 1) % 3 is 0, so bar 1 is followed by both gaps.
+        {1, 4, 2, 2, 1,
+         "     3 = 2 + 1    et     4 - 2   =  2  +  0 X 3 \n \n A la fin  :     " + barre + gap +
+             gap + fois(barre, 3) + gap + fin + barre + gap + gap + barre},
+        // Past the end of an adding game.
+        {0, 3, 5, 7, 1,
+         "     6 = 5 + 1    et     3 - 7   =  -4  +  0 X 6 \n \n A la fin  :     " +
+             fois(barre, 3) + gap + fin + fois(barre, 3) + gap + fois(barre, 4)},
+    };
+    for (const Cas& c : cas) {
+        jeu(c.N, c.n, c.jmax, c.ntas, c.dernier);
+        const std::string compte = " \n \n    " + std::to_string(c.ntas) +
+                                   (c.ntas > 1 ? "  allumettes : \n \n" : "  allumette  :  \n \n");
+        EXPECT_EQ(transcript(singleheap::affichage), compte + c.attendu)
+            << c.N << " to " << c.n << " at " << c.ntas << " rule " << c.dernier;
+    }
+}
+
+TEST(Affichage, AideAuxLimitesDes32Bits) {
+    // jmax + 1 and the differences do not fit in 32 bits; the text still reads them right.
+    jeu(0, 3, 2147483647, 0, 1);
+    const std::string t = transcript(singleheap::affichage);
+    EXPECT_NE(t.find("2147483648 = 2147483647 + 1    et     3 - 0   =  3  +  0 X 2147483648"),
+              std::string::npos);
+    jeu(2147483647, 1, 2147483647, 2147483647, 2, 2);
+    singleheap::choixjeu();
+    EXPECT_EQ(etat.njeux, 2147483646);
+}
+
+struct CasMachine {
+    std::int32_t N, n, jmax, ntas, dernier;
+    std::uint32_t graine;
+    std::int32_t njeux;
+};
+
+TEST(Machine, ResteModuloJmaxPlusUn) {
+    // From state 1 the first draw of 1 to 3 is 1; from state 1000000 it is 3.
+    const std::vector<CasMachine> cas = {
+        {16, 1, 3, 16, 1, 1, 1},      {16, 1, 3, 16, 1, 1000000, 3}, {16, 1, 3, 15, 1, 1, 3},
+        {16, 1, 3, 6, 1, 1, 2},       {16, 1, 3, 1, 1, 1, 1},        {16, 1, 3, 16, 2, 1, 3},
+        {16, 1, 3, 5, 2, 1000000, 3}, {16, 1, 3, 2, 2, 1, 1},        {16, 1, 3, 1, 2, 1000000, 1},
+        {20, 5, 3, 9, 1, 1, 1},       {0, 10, 3, 0, 1, 1, 2},        {0, 10, 3, 6, 1, 1000000, 3},
+        {0, 10, 3, 8, 1, 1, 2},       {0, 10, 3, 0, 2, 1, 1},        {0, 10, 3, 9, 2, 1000000, 3},
+    };
+    for (const CasMachine& c : cas) {
+        jeu(c.N, c.n, c.jmax, c.ntas, c.dernier);
+        etat.gen.seed(c.graine);
+        singleheap::choixjeu();
+        EXPECT_EQ(etat.njeux, c.njeux) << c.N << " to " << c.n << " at " << c.ntas;
+    }
+}
+
+TEST(Annonce, AppliqueLeCoupEtTesteLaFin) {
+    struct Cas {
+        std::int32_t N, n, ntas, njeux, tour, dernier;
+        const char* debut;     // the announcement
+        std::int32_t apres;    // the count after the move
+        const char* resultat;  // "" while the game goes on
+        std::int32_t tour_apres;
+    };
+    const std::vector<Cas> cas = {
+        {16, 1, 16, 3, 1, 1, "\n \n \t  La joueur va enlever 3  allumettes  \n \n", 13, "", 2},
+        {16, 1, 2, 2, 1, 1, "\n \n \t  La joueur va enlever 2  allumettes  \n \n", 0,
+         "\n \n \t Le joueur a gagne.", 0},
+        {16, 1, 1, 1, 2, 2, "\n \n \t  La machine va enlever 1  allumette  \n \n", 0,
+         "\n \n \t La machine a perdu.", 0},
+        // Past the end count: 6 less 3 ends the game as 6 less 2 would.
+        {20, 5, 6, 3, 1, 2, "\n \n \t  La joueur va enlever 3  allumettes  \n \n", 3,
+         "\n \n \t Le joueur a perdu.", 0},
+        {20, 5, 6, 1, 2, 1, "\n \n \t  La machine va enlever 1  allumette  \n \n", 5, "", 1},
+        {0, 10, 8, 2, 2, 1, "\n \n \t  La machine va ajouter 2  allumettes  \n \n", 10,
+         "\n \n \t La machine a gagne.", 0},
+        {0, 10, 9, 3, 2, 2, "\n \n \t  La machine va ajouter 3  allumettes  \n \n", 12,
+         "\n \n \t La machine a perdu.", 0},
+        {0, 10, 8, 1, 1, 1, "\n \n \t  La joueur va ajouter 1  allumette  \n \n", 9, "", 2},
+    };
+    for (const Cas& c : cas) {
+        for (const std::int32_t mode : {0, 1}) {
+            jeu(c.N, c.n, 3, c.ntas, c.dernier, mode);
+            etat.njeux = c.njeux;
+            etat.tour = c.tour;
+            etat.rejouer = 2;
+            etat.debut = 1;
+            const std::string t = transcript(singleheap::annonce);
+            const std::string commandes = mode == 0 ? "<pause><CLS>" : "<pause>";
+            EXPECT_EQ(t.substr(0, t.find(" \n \n    ")), c.debut + commandes) << c.ntas;
+            EXPECT_EQ(etat.ntas, c.apres);
+            EXPECT_EQ(etat.tour, c.tour_apres);
+            const std::string fin =
+                std::string("\n \n \t La partie est terminee. \n ") + c.resultat;
+            if (std::string(c.resultat).empty()) {
+                EXPECT_EQ(t.find("terminee"), std::string::npos);
+                EXPECT_EQ(etat.rejouer, 2);
+            } else {
+                ASSERT_GE(t.size(), fin.size());
+                EXPECT_EQ(t.substr(t.size() - fin.size()), fin);
+                EXPECT_EQ(etat.rejouer, 0);
+                EXPECT_EQ(etat.debut, 0);
+            }
+        }
+    }
+}
+
+struct Partie {
+    std::string transcript;
+    int statut;
+};
+
+Partie partie(const std::string& script, std::uint32_t graine = 1) {
+    etat = singleheap::Etat{};
+    etat.gen.seed(graine);
+    TerminalScripte t(script);
+    console::brancher(t);
+    const int statut = console::lancer(singleheap::main);
+    return {t.transcript, statut};
+}
+
+struct CasDialogue {
+    const char* nom;
+};
+
+class Dialogue : public testing::TestWithParam<CasDialogue> {};
+
+TEST_P(Dialogue, TranscriptComplet) {
+    const std::string nom = std::string("singleheap/") + GetParam().nom;
+    const Partie p = partie(essai::fixture(nom + ".entree"));
+    EXPECT_EQ(p.statut, 1);
+    essai::comparer_fixture(p.transcript, nom + ".sortie");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, Dialogue,
+                         testing::Values(CasDialogue{"partie"}, CasDialogue{"effacement"},
+                                         CasDialogue{"fin_saisie"}),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(Dialogue, UnCoupTropGrandRameneLaQuestion) {
+    // Classic game, the player first: 4 is above the maximum of 3 and brings the prompt
+    // back; 0 then stops the game.
+    const Partie p = partie("1\n1\n1\n1\n4\n0\n0\n0\n");
+    const std::string q =
+        " \n \n \t Combien d'allumettes voulez-vous retirer [0 pour arreter la partie] ? : ";
+    const auto premiere = p.transcript.find(q);
+    ASSERT_NE(premiere, std::string::npos);
+    EXPECT_EQ(p.transcript.substr(premiere + q.size(), q.size()), q);
+    EXPECT_NE(p.transcript.find(q + "\n \n \t LA PARTIE A ETE INTERROMPUE !  "), std::string::npos);
+    EXPECT_EQ(p.statut, 1);
+}
+
+}  // namespace
