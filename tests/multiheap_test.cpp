@@ -327,7 +327,7 @@ TEST_P(Dialogue, TranscriptComplet) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, Dialogue,
                          testing::Values(CasDialogue{"exemple"}, CasDialogue{"interruptions"},
                                          CasDialogue{"recommencer"}, CasDialogue{"fin_saisie"},
-                                         CasDialogue{"machine"}),
+                                         CasDialogue{"machine"}, CasDialogue{"complet"}),
                          [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(Dialogue, RecommencerAvecMoinsDeTasNeGardeRienDesAnciens) {

@@ -296,7 +296,7 @@ TEST_P(Dialogue, TranscriptComplet) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Dialogue,
                          testing::Values(CasDialogue{"partie"}, CasDialogue{"effacement"},
-                                         CasDialogue{"fin_saisie"}),
+                                         CasDialogue{"fin_saisie"}, CasDialogue{"complet"}),
                          [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(Dialogue, UnCoupTropGrandRameneLaQuestion) {
