@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Drives the key wait of the console layer in a pseudo-terminal.
 
-usage: terminal.py PAUSE_PROGRAM
+usage: terminal.py PAUSE_PROGRAM MULTIHEAP SINGLEHEAP
 
-The program writes A, waits for a key, writes B, waits again, then writes C.
-Each case checks what the player sees and that the terminal's settings come
+The pause program writes A, waits for a key, writes B, waits again, then writes
+C. Each case checks what the player sees and that the terminal's settings come
 back exactly as they were: after the keys, after Ctrl-C, SIGTERM and SIGHUP,
-and around Ctrl-Z followed by a continue.
+and around Ctrl-Z followed by a continue. Then the games themselves: one key at
+every wait, type-ahead dropped, the screen cleared in display mode 0 and never
+in mode 1, and Ctrl-C during one of their waits.
 """
 import fcntl
 import os
@@ -52,6 +54,7 @@ class Session:
         self.maitre, self.esclave = pty.openpty()
         self.avant = termios.tcgetattr(self.esclave)
         self.lu = b""
+        self.position = 0
         lecture, ecriture = os.pipe()
         self.shell = os.fork()
         if self.shell == 0:
@@ -69,14 +72,16 @@ class Session:
         verifier(self.rapport.read(1) == b"S", "the program did not stop")
 
     def attendre(self, motif, delai=10.0):
+        """Waits for `motif` past the end of the previous match."""
         fin = time.monotonic() + delai
-        while motif not in self.lu:
+        while motif not in self.lu[self.position:]:
             reste = fin - time.monotonic()
             if reste <= 0:
                 raise AssertionError(f"never saw {motif!r}; saw {self.lu!r}")
             prets, _, _ = select.select([self.maitre], [], [], reste)
             if prets:
                 self.lu += os.read(self.maitre, 4096)
+        self.position = self.lu.index(motif, self.position) + len(motif)
 
     def calme(self, delai=0.3):
         """What arrives within a short delay: nothing, while the program waits."""
@@ -161,8 +166,84 @@ def suspension_puis_reprise(programme):
     verifier(s.apres == s.avant, "the terminal settings changed")
 
 
+EFFACEMENT = b"\x1b[H\x1b[2J\x1b[3J"
+PROMPT_COUP = b"[0 pour arreter la partie] ? : "
+
+
+def partie(s, etapes):
+    """Plays the steps: wait for a text, check that nothing follows, type the keys."""
+    for motif, touches in etapes:
+        s.attendre(motif)
+        verifier(s.calme(0.2) == b"", f"the program went on past {motif!r} by itself")
+        s.taper(touches)
+
+
+def pauses_et_effacements_a_une_touche(singleheap):
+    """Display mode 0: one key per wait, type-ahead dropped, the screen cleared."""
+    s = Session(singleheap)
+    partie(s, [
+        (b"De l'aide pour jouer  [2]  ?  : ", b"0\n"),
+        (b"Configuration personnalisee [2] ?  ", b"1\n"),
+        (b"Gagnera [1] , Perdra [2]  ?   ", b"1\n"),
+        (b"La Machine [2]  ?  ", b"1\n"),
+        (PROMPT_COUP, b"3\n"),
+        (INVITATION, b"w"),       # the player's move
+        (INVITATION, b"#"),       # the machine is about to play
+        # A key for the machine's move, and a stop typed ahead while the board is shown.
+        (INVITATION, b"w0\n"),
+        (PROMPT_COUP, b"1\n"),
+        (INVITATION, b"w"),
+        (INVITATION, b"#"),
+        (INVITATION, b"w"),
+        (PROMPT_COUP, b"0\n"),
+        (b"Oui[1]  /  Non[0]  ?   ", b"0\n"),
+        (b"Oui[1] /  Non[0] ?  ", b"0\n"),
+    ])
+    verifier(s.fermer() == 1, "the program did not end with status 1")
+    verifier(s.lu.count(b"La joueur va enlever 1") == 1, "the typed-ahead stop was taken")
+    verifier(s.lu.count(b"INTERROMPUE") == 1, "the game was not stopped once")
+    verifier(s.lu.count(EFFACEMENT) == 4, "the screen was not cleared after each of the 4 moves")
+    verifier(b"w" not in s.lu and b"#" not in s.lu, "the keys were echoed")
+    verifier(s.apres == s.avant, "the terminal settings changed")
+
+
+def jamais_d_effacement_en_mode_1(multiheap):
+    s = Session(multiheap)
+    partie(s, [
+        (b"L'aide binaire  [2]  ?  : ", b"1\n"),
+        (b"Configuration personnalisee [2] ?  ", b"1\n"),
+        (b"Gagne [1] , Perd [2]  ?   ", b"1\n"),
+        (b"La Machine [2]  ?  ", b"2\n"),
+        (INVITATION, b"w"),
+        (INVITATION, b"w"),
+        (PROMPT_COUP, b"0\n"),
+        (b"Oui[1]  /  Non[0]  ?   ", b"1\n"),
+        (b"La Machine [2]  ?  ", b"1\n"),
+        (PROMPT_COUP, b"0\n"),
+        (b"Oui[1]  /  Non[0]  ?   ", b"0\n"),
+        (b"Oui[1] /  Non[0] ?  ", b"0\n"),
+    ])
+    verifier(s.fermer() == 1, "the program did not end with status 1")
+    verifier(b"\x1b[" not in s.lu, "the screen was cleared in mode 1")
+    verifier(b"*" * 94 in s.lu, "no separator before the replay")
+    verifier(s.apres == s.avant, "the terminal settings changed")
+
+
+def ctrl_c_pendant_une_pause_du_jeu(multiheap):
+    s = Session(multiheap)
+    partie(s, [
+        (b"L'aide binaire  [2]  ?  : ", b"0\n"),
+        (b"Configuration personnalisee [2] ?  ", b"1\n"),
+        (b"Gagne [1] , Perd [2]  ?   ", b"2\n"),
+        (b"La Machine [2]  ?  ", b"2\n"),
+        (INVITATION, b"\x03"),
+    ])
+    verifier(s.fermer() == 128 + signal.SIGINT, "Ctrl-C did not end the program")
+    verifier(s.apres == s.avant, "the terminal settings changed")
+
+
 def main():
-    programme = sys.argv[1]
+    programme, multiheap, singleheap = sys.argv[1:4]
     cas = {
         "une touche a la fois": lambda: une_touche_a_la_fois(programme),
         "Ctrl-C": lambda: signal_pendant_la_pause(
@@ -172,6 +253,9 @@ def main():
         "SIGHUP": lambda: signal_pendant_la_pause(
             programme, lambda s: os.kill(s.pid, signal.SIGHUP), signal.SIGHUP),
         "Ctrl-Z puis reprise": lambda: suspension_puis_reprise(programme),
+        "singleheap en mode 0": lambda: pauses_et_effacements_a_une_touche(singleheap),
+        "multiheap en mode 1": lambda: jamais_d_effacement_en_mode_1(multiheap),
+        "Ctrl-C dans une pause de multiheap": lambda: ctrl_c_pendant_une_pause_du_jeu(multiheap),
     }
     echecs = 0
     for nom, essai in cas.items():
