@@ -27,13 +27,14 @@ std::int32_t config1() {
 }
 
 std::int32_t config2() {
-    // The record holds 50 heaps: a larger answer brings the question back.
+    // The record holds 50 heaps: a larger answer brings the question back, and N
+    // only ever holds an accepted count.
+    etat.xn = 1;
     do {
-        etat.xn = 1;
         console::demander(console::type_nombre, question_paquets);
-        etat.N = etat.valeur0;
-        etat.xn = 0;
-    } while (etat.N > tas_max);
+    } while (etat.valeur0 > tas_max);
+    etat.N = etat.valeur0;
+    etat.xn = 0;
     etat.maxval = 0;
     for (std::int32_t h = 1; h <= etat.N; ++h) {
         console::ecrire(titre_paquet);

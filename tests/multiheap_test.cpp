@@ -348,6 +348,9 @@ TEST(Dialogue, PlusDe50TasRameneLaQuestion) {
     ASSERT_NE(premiere, std::string::npos);
     EXPECT_EQ(p.transcript.substr(premiere + q.size(), q.size()), q);
     EXPECT_EQ(etat.N, 1);
+    // The input ending while the question comes back leaves no count of 51 behind.
+    partie("1\n2\n51\n");
+    EXPECT_EQ(etat.N, 0);
 }
 
 }  // namespace

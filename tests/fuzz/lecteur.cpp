@@ -1,0 +1,73 @@
+// The prompted reader on the fuzzer's bytes: every accepted answer must be one
+// that the answer types allow, checked here against a plain reading of the rules.
+#include <cstdlib>
+#include <string_view>
+
+#include "console/controle.hpp"
+#include "console/dialogue.hpp"
+#include "console/flux.hpp"
+#include "terminal_fuzz.hpp"
+
+namespace {
+console::Dialogue enregistrement;
+
+// The number a line of type 9 stands for, or -1 when the line is not a number.
+long long nombre(std::string_view ligne) {
+    if (ligne == "0") {
+        return 0;
+    }
+    if (!ligne.empty() && ligne.front() == '+') {
+        ligne.remove_prefix(1);
+    }
+    if (ligne.empty() || ligne.front() < '1' || ligne.front() > '9' || ligne.size() > 10) {
+        return -1;
+    }
+    long long v = 0;
+    for (const char c : ligne) {
+        if (c < '0' || c > '9') {
+            return -1;
+        }
+        v = v * 10 + (c - '0');
+    }
+    return v <= 2147483647 ? v : -1;
+}
+
+void verifier(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+}  // namespace
+
+console::Dialogue& console::dialogue() {
+    return enregistrement;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
+    essai::TerminalFuzz t(donnees, taille);
+    console::brancher(t);
+    enregistrement = console::Dialogue{};
+    constexpr std::int32_t types[] = {1, 9, 2, 9, 3};
+    try {
+        for (int question = 0;; ++question) {
+            const std::int32_t type = types[question % 5];
+            enregistrement.xn = question % 2;
+            console::controle(type, "?");
+            const std::string_view ligne(enregistrement.entree,
+                                         static_cast<std::size_t>(enregistrement.l1));
+            verifier(enregistrement.l1 >= 1 && enregistrement.l1 <= console::taille_entree);
+            if (type == 9) {
+                verifier(nombre(ligne) == enregistrement.valeur0);
+                verifier(enregistrement.xn != 1 || enregistrement.valeur0 != 0);
+            } else {
+                const char plus_petit = type == 2 ? '1' : '0';
+                const char plus_grand = type == 1 ? '1' : '2';
+                verifier(ligne.size() == 1 && ligne[0] >= plus_petit && ligne[0] <= plus_grand);
+                verifier(enregistrement.valeur2 == ligne[0] - '0');
+            }
+        }
+    } catch (const console::FinSaisie&) {
+    } catch (const console::SortieFermee&) {
+    }
+    return 0;
+}

@@ -1,0 +1,29 @@
+// A whole game of multiheap in-process on the fuzzer's bytes.
+#include <cstdlib>
+
+#include "console/flux.hpp"
+#include "multiheap/etat.hpp"
+#include "terminal_fuzz.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
+    const std::uint32_t g = essai::graine(donnees, taille);
+    essai::TerminalFuzz t(donnees, taille);
+    console::brancher(t);
+    multiheap::etat = multiheap::Etat{};
+    multiheap::etat.gen.seed(g);
+    // The program ends only as a player who quits: status 1, after the last question,
+    // the end-of-input line or an output that went away.
+    if (console::lancer(multiheap::main) != 1) {
+        std::abort();
+    }
+    if (!t.coupee && !t.finit_par(console::texte_fin_saisie) &&
+        !t.finit_par(" \n \n \t Voulez-vous rejouer a ce jeu :  Oui[1] /  Non[0] ?  ")) {
+        std::abort();
+    }
+    for (std::int32_t h = 1; h <= multiheap::etat.N; ++h) {
+        if (multiheap::etat.val[h] < 0 || multiheap::etat.val[h] > multiheap::etat.jeux[h][0]) {
+            std::abort();  // a heap never goes below 0 nor above its start size
+        }
+    }
+    return 0;
+}
