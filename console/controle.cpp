@@ -16,7 +16,6 @@ constexpr std::int64_t plus_grand = std::numeric_limits<std::int32_t>::max();
 void lire_ligne_non_vide(Dialogue& d, const char* prompt) {
     do {
         ecrire(std::string_view(prompt, static_cast<std::size_t>(d.l)));
-        vider();
         if (!lire_ligne(d.entree, taille_entree, d.l1)) {
             throw FinSaisie{};
         }

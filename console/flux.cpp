@@ -35,6 +35,8 @@ bool remplir() {
     if (entree.epuisee) {
         return false;
     }
+    // The player must see everything written before the program waits for input.
+    vider();
     entree.debut = 0;
     entree.fin = terminal().lire(entree.octets, taille_tampon);
     entree.epuisee = entree.fin == 0;

@@ -13,7 +13,8 @@ struct SortieFermee {};
 // What the player reads when the input ends in the middle of the dialogue.
 constexpr std::string_view texte_fin_saisie = "\n \n \t FIN DE LA SAISIE : LE JEU S'ARRETE. \n";
 
-// Buffered output: flushed before every read and every key wait.
+// Buffered output: flushed whenever the program is about to wait for input (a read
+// from the device, a key wait), so lines already read ahead cost no write.
 void ecrire(std::string_view texte);
 void ecrire(std::int64_t nombre);
 void repeter(std::string_view motif, std::int64_t fois);
