@@ -170,15 +170,9 @@ void reinitialiser_entree() {
     terminal().oublier_frappe();
 }
 
-void pause() {
-    vider();
-    terminal().pause();
-}
+void pause() { terminal().pause(); }
 
-void cls() {
-    vider();
-    terminal().cls();
-}
+void cls() { terminal().cls(); }
 
 int lancer(int (*routine)()) {
     int statut = 1;

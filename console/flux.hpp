@@ -28,7 +28,7 @@ bool lire_ligne(char* ligne, std::int32_t capacite, std::int32_t& longueur);
 // Drops what the player typed ahead, when the input is a terminal.
 void reinitialiser_entree();
 
-// The screen commands "pause" and "CLS", the output flushed first.
+// The screen commands "pause" and "CLS".
 void pause();
 void cls();
 

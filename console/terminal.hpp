@@ -17,7 +17,9 @@ class Terminal {
     virtual bool entree_interactive() const = 0;
     // Drops what the device holds that the program has not read yet.
     virtual void oublier_frappe() = 0;
-    // The two screen commands.
+    // The two screen commands. Each flushes the dialogue's output first when it
+    // shows or waits for anything, so that a script that is not read from a
+    // terminal costs no write per command.
     virtual void pause() = 0;
     virtual void cls() = 0;
 };

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "flux.hpp"
 #include "terminal.hpp"
 
 namespace console {
@@ -149,6 +150,7 @@ class TerminalPosix final : public Terminal {
         if (!entree_terminal_ || ::tcgetattr(STDIN_FILENO, &reglage_avant) != 0) {
             return;  // no key to wait for: a piped script holds only answers
         }
+        vider();
         ecrire(invitation_pause, sizeof invitation_pause - 1);
         reglage_attente = reglage_avant;
         reglage_attente.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
@@ -169,7 +171,7 @@ class TerminalPosix final : public Terminal {
 
     void cls() override {
         if (sortie_terminal_) {
-            ecrire(effacement, sizeof effacement - 1);
+            console::ecrire(std::string_view(effacement, sizeof effacement - 1));
         }
     }
 

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "flux.hpp"
 #include "terminal.hpp"
 
 namespace console {
@@ -36,9 +37,16 @@ class TerminalWindows final : public Terminal {
 
     void oublier_frappe() override { ::FlushConsoleInputBuffer(::GetStdHandle(STD_INPUT_HANDLE)); }
 
-    void pause() override { static_cast<void>(std::system("pause")); }
+    // The command interpreter writes straight to the console: flush ours first.
+    void pause() override {
+        vider();
+        static_cast<void>(std::system("pause"));
+    }
 
-    void cls() override { static_cast<void>(std::system("CLS")); }
+    void cls() override {
+        vider();
+        static_cast<void>(std::system("CLS"));
+    }
 
   private:
     bool entree_terminal_;

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "console/flux.hpp"
+
 namespace essai {
 
 std::size_t TerminalScripte::lire(char* tampon, std::size_t taille) {
@@ -22,6 +24,16 @@ bool TerminalScripte::ecrire(const char* donnees, std::size_t taille) {
     }
     transcript.append(donnees, taille);
     return true;
+}
+
+void TerminalScripte::pause() {
+    console::vider();
+    transcript += "<pause>";
+}
+
+void TerminalScripte::cls() {
+    console::vider();
+    transcript += "<CLS>";
 }
 
 std::string fixture(std::string_view nom) {

@@ -21,8 +21,8 @@ class TerminalScripte final : public console::Terminal {
     bool ecrire(const char* donnees, std::size_t taille) override;
     bool entree_interactive() const override { return interactive_; }
     void oublier_frappe() override { ++oublis; }
-    void pause() override { transcript += "<pause>"; }
-    void cls() override { transcript += "<CLS>"; }
+    void pause() override;
+    void cls() override;
 
     std::string transcript;
     std::size_t lectures = 0;  // reads made, the last one at end of input included

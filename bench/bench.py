@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+"""Benchmarks of both games as whole processes: output, input, long sessions, memory.
+
+usage: python3 bench/bench.py [--repetitions N]
+
+Builds the release configuration, runs each measurement N times (5 by default)
+and prints the median with its ratio against a baseline measured in the same run:
+  - speed: baseline time / program time (target: at least 0.5);
+  - memory: program peak resident size less the one-line program's (target: 1 MiB).
+System calls per question come from strace -c, when strace is installed.
+Standard library only.
+"""
+import argparse
+import os
+import pathlib
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+RACINE = pathlib.Path(__file__).resolve().parent.parent
+CONSTRUIT = RACINE / "build" / "release"
+MULTIHEAP = CONSTRUIT / "multiheap" / "multiheap"
+SINGLEHEAP = CONSTRUIT / "singleheap" / "singleheap"
+PIC = CONSTRUIT / "bench" / "pic"
+UNE_LIGNE = CONSTRUIT / "bench" / "une_ligne"
+
+resultats = []
+
+
+def construire():
+    for commande in (["cmake", "--preset", "release"], ["cmake", "--build", "--preset", "release"]):
+        subprocess.run(commande, cwd=RACINE, check=True, stdout=subprocess.DEVNULL)
+
+
+def chronometrer(commande, repetitions):
+    """Median wall time in seconds of a shell command."""
+    temps = []
+    for _ in range(repetitions):
+        debut = time.perf_counter()
+        subprocess.run(["bash", "-c", commande], check=False, stdout=subprocess.DEVNULL)
+        temps.append(time.perf_counter() - debut)
+    return statistics.median(temps)
+
+
+def pic(programme, entree):
+    """Peak resident size in KiB of the program reading the file `entree`."""
+    with open(entree, "rb") as f:
+        fini = subprocess.run([str(PIC), str(programme)], stdin=f, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.PIPE, check=False)
+    return int(re.search(rb"pic (\d+)", fini.stderr).group(1))
+
+
+def octets_ecrits(programme, entree):
+    fini = subprocess.run(f"'{programme}' < '{entree}' | wc -c", shell=True, check=True,
+                          stdout=subprocess.PIPE)
+    return int(fini.stdout)
+
+
+def rapporter(nom, temps, base, unite="ms"):
+    ratio = base / temps
+    resultats.append((nom, ratio >= 0.5))
+    print(f"{nom:58} {temps * 1000:9.1f} {unite}  baseline {base * 1000:8.1f} {unite}"
+          f"  ratio {ratio:5.2f}  {'ok' if ratio >= 0.5 else 'MISSED (target 0.5)'}")
+
+
+def rapporter_memoire(nom, kio, reference):
+    ecart = kio - reference
+    resultats.append((nom, ecart <= 1024))
+    print(f"{nom:58} {kio:9d} KiB  baseline {reference:8d} KiB  +{ecart:5d} KiB"
+          f"  {'ok' if ecart <= 1024 else 'MISSED (target 1024 KiB)'}")
+
+
+def sortie(dossier, repetitions, reference):
+    print("\n1. Board output")
+    cas = [
+        ("singleheap, one board of 50,000,000 matches", SINGLEHEAP, b"1\n2\n50000000\n1\n3\n"),
+        ("multiheap, one heap of 20,000,000 matches, binary help", MULTIHEAP,
+         b"2\n2\n1\n20000000\n"),
+    ]
+    for nom, programme, script in cas:
+        entree = dossier / f"{programme.name}.planche"
+        entree.write_bytes(script)
+        taille = octets_ecrits(programme, entree)
+        for puits, vers in (("/dev/null", "> /dev/null"), ("a pipe", "| cat > /dev/null")):
+            t = chronometrer(f"'{programme}' < '{entree}' {vers}", repetitions)
+            b = chronometrer(f"head -c {taille} /dev/zero {vers}", repetitions)
+            rapporter(f"{nom} to {puits} ({taille / 1e6:.0f} MB)", t, b)
+        rapporter_memoire(f"  peak resident size, {programme.name}", pic(programme, entree),
+                          reference)
+
+
+def entree(dossier, repetitions, reference):
+    print("\n2. Input")
+    ligne = dossier / "une_reponse"
+    ligne.write_bytes(b"1\n")
+    cas = [
+        ("a line of 200 MB, then a valid answer", b"1" * 200_000_000 + b"\n1\n"),
+        ("a million refused answers, then a valid answer", b"x\n" * 1_000_000 + b"1\n"),
+    ]
+    for nom, octets in cas:
+        fichier = dossier / "entree"
+        fichier.write_bytes(octets)
+        for programme in (MULTIHEAP, SINGLEHEAP):
+            t = chronometrer(f"'{programme}' < '{fichier}' > /dev/null", repetitions)
+            b = chronometrer(f"wc -l < '{fichier}' > /dev/null", repetitions)
+            rapporter(f"{programme.name}: {nom}", t, b)
+            un = pic(programme, ligne)
+            rapporter_memoire(f"  peak resident size (one-line answer: {un} KiB)",
+                              pic(programme, fichier), reference)
+
+
+def seance(programme, debut, partie, fin, parties, questions_par_partie):
+    return debut + partie * parties + fin, questions_par_partie * parties
+
+
+def appels(programme, fichier, dossier):
+    """Read and write system calls of one run, from strace -c."""
+    if shutil.which("strace") is None:
+        return None
+    compte = dossier / "strace"
+    subprocess.run(f"cat '{fichier}' | strace -c -o '{compte}' '{programme}' | cat > /dev/null",
+                   shell=True, check=True)
+    nombres = {}
+    for l in compte.read_text().splitlines():
+        champs = l.split()
+        if champs and champs[-1] in ("read", "write"):
+            nombres[champs[-1]] = int(champs[3])
+    return nombres.get("read", 0), nombres.get("write", 0)
+
+
+def longues_seances(dossier, repetitions, reference):
+    print("\n3. Long sessions through a pipe")
+    cas = [
+        # Classic game, the player first: 3, 3, 3, 3 and the machine wins; replayed.
+        (SINGLEHEAP, 10_000, b"1\n1\n1\n", b"1\n3\n3\n3\n3\n1\n", b"1\n3\n0\n0\n0\n", 6),
+        # Heaps of 1 and 3, the last match loses, the machine first; replayed.
+        (MULTIHEAP, 2_000, b"1\n2\n2\n1\n3\n2\n", b"2\n1\n1\n1\n", b"1\n0\n0\n0\n", 4),
+    ]
+    for programme, parties, debut, partie, fin, par_partie in cas:
+        script, questions = seance(programme, debut, partie, fin, parties, par_partie)
+        fichier = dossier / f"{programme.name}.seance"
+        fichier.write_bytes(script)
+        t = chronometrer(f"cat '{fichier}' | '{programme}' | cat > /dev/null", repetitions)
+        print(f"{programme.name}: {parties} games in {t * 1000:.0f} ms, "
+              f"{t / parties * 1e6:.1f} us a game")
+        comptes = appels(programme, fichier, dossier)
+        if comptes is None:
+            print("  (strace not installed: no system call counts)")
+        else:
+            lus, ecrits = comptes
+            print(f"  {questions} questions: {lus} reads ({lus / questions:.3f} a question), "
+                  f"{ecrits} writes ({ecrits / questions:.3f} a question)")
+            resultats.append((f"{programme.name}: writes per question", ecrits <= questions + 10))
+        rapporter_memoire(f"  peak resident size, {programme.name}", pic(programme, fichier),
+                          reference)
+
+
+def main():
+    parametres = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parametres.add_argument("--repetitions", type=int, default=5)
+    repetitions = parametres.parse_args().repetitions
+    construire()
+    with tempfile.TemporaryDirectory() as d:
+        dossier = pathlib.Path(d)
+        vide = dossier / "vide"
+        vide.write_bytes(b"")
+        reference = pic(UNE_LIGNE, vide)
+        print(f"machine: {os.cpu_count()} cores, "
+              f"{next((l.split(':')[1].strip() for l in open('/proc/cpuinfo') if l.startswith('model name')), '?')}")
+        print(f"memory baseline: a C++ program that prints one line, {reference} KiB")
+        sortie(dossier, repetitions, reference)
+        entree(dossier, repetitions, reference)
+        longues_seances(dossier, repetitions, reference)
+    manques = [nom for nom, ok in resultats if not ok]
+    print(f"\n{len(resultats) - len(manques)} targets held, {len(manques)} missed")
+    return 1 if manques else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
