@@ -1,6 +1,8 @@
-// The system's streams on Windows: the C runtime's descriptors 0 and 1 (input in
-// text mode, so CR LF arrives as a line end) and the command interpreter's own
-// "pause" and "CLS".
+// The system's streams on Windows: the C runtime's descriptors 0 and 1 and the
+// command interpreter's own "pause" and "CLS". Input stays in text mode, so CR LF
+// arrives as a line end; output is binary, so the texts go out byte for byte as
+// on POSIX (the console starts a new line at a line feed alone).
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -14,7 +16,7 @@ namespace {
 
 class TerminalWindows final : public Terminal {
   public:
-    TerminalWindows() : entree_terminal_(::_isatty(0) != 0) {}
+    TerminalWindows() : entree_terminal_(::_isatty(0) != 0) { ::_setmode(1, _O_BINARY); }
 
     std::size_t lire(char* tampon, std::size_t taille) override {
         const int n = ::_read(0, tampon, static_cast<unsigned>(taille));
