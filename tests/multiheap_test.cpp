@@ -296,19 +296,8 @@ TEST(Testfin, ResultatSelonLeDernierJoueurEtLaRegle) {
     EXPECT_EQ(etat.rejouer, 1);
 }
 
-// A whole run of the program from a script, the generator's state set first.
-struct Partie {
-    std::string transcript;
-    int statut;
-};
-
-Partie partie(const std::string& script, std::uint32_t graine = 1) {
-    etat = multiheap::Etat{};
-    etat.gen.seed(graine);
-    TerminalScripte t(script);
-    console::brancher(t);
-    const int statut = console::lancer(multiheap::main);
-    return {t.transcript, statut};
+essai::Partie partie(const std::string& script) {
+    return essai::partie(etat, multiheap::main, script);
 }
 
 struct CasDialogue {
@@ -319,7 +308,7 @@ class Dialogue : public testing::TestWithParam<CasDialogue> {};
 
 TEST_P(Dialogue, TranscriptComplet) {
     const std::string nom = std::string("multiheap/") + GetParam().nom;
-    const Partie p = partie(essai::fixture(nom + ".entree"));
+    const essai::Partie p = partie(essai::fixture(nom + ".entree"));
     EXPECT_EQ(p.statut, 1);
     essai::comparer_fixture(p.transcript, nom + ".sortie");
 }
@@ -332,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, Dialogue,
 
 TEST(Dialogue, RecommencerAvecMoinsDeTasNeGardeRienDesAnciens) {
     // Five heaps, then a restart with two: heaps 3 to 50 hold nothing afterwards.
-    const Partie p = partie(essai::fixture("multiheap/recommencer.entree"));
+    const essai::Partie p = partie(essai::fixture("multiheap/recommencer.entree"));
     EXPECT_EQ(p.statut, 1);
     EXPECT_EQ(etat.N, 2);
     for (std::int32_t h = 3; h <= multiheap::tas_max; ++h) {
@@ -342,7 +331,7 @@ TEST(Dialogue, RecommencerAvecMoinsDeTasNeGardeRienDesAnciens) {
 }
 
 TEST(Dialogue, PlusDe50TasRameneLaQuestion) {
-    const Partie p = partie("1\n2\n51\n1\n1\n1\n1\n0\n0\n0\n");
+    const essai::Partie p = partie("1\n2\n51\n1\n1\n1\n1\n0\n0\n0\n");
     const std::string q = " \n  \t Combien de paquets d'allumettes ?  : ";
     const auto premiere = p.transcript.find(q);
     ASSERT_NE(premiere, std::string::npos);

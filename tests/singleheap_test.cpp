@@ -267,18 +267,8 @@ TEST(Annonce, AppliqueLeCoupEtTesteLaFin) {
     }
 }
 
-struct Partie {
-    std::string transcript;
-    int statut;
-};
-
-Partie partie(const std::string& script, std::uint32_t graine = 1) {
-    etat = singleheap::Etat{};
-    etat.gen.seed(graine);
-    TerminalScripte t(script);
-    console::brancher(t);
-    const int statut = console::lancer(singleheap::main);
-    return {t.transcript, statut};
+essai::Partie partie(const std::string& script) {
+    return essai::partie(etat, singleheap::main, script);
 }
 
 struct CasDialogue {
@@ -289,7 +279,7 @@ class Dialogue : public testing::TestWithParam<CasDialogue> {};
 
 TEST_P(Dialogue, TranscriptComplet) {
     const std::string nom = std::string("singleheap/") + GetParam().nom;
-    const Partie p = partie(essai::fixture(nom + ".entree"));
+    const essai::Partie p = partie(essai::fixture(nom + ".entree"));
     EXPECT_EQ(p.statut, 1);
     essai::comparer_fixture(p.transcript, nom + ".sortie");
 }
@@ -302,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, Dialogue,
 TEST(Dialogue, UnCoupTropGrandRameneLaQuestion) {
     // Classic game, the player first: 4 is above the maximum of 3 and brings the prompt
     // back; 0 then stops the game.
-    const Partie p = partie("1\n1\n1\n1\n4\n0\n0\n0\n");
+    const essai::Partie p = partie("1\n1\n1\n1\n4\n0\n0\n0\n");
     const std::string q =
         " \n \n \t Combien d'allumettes voulez-vous retirer [0 pour arreter la partie] ? : ";
     const auto premiere = p.transcript.find(q);

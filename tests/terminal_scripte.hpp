@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "console/flux.hpp"
 #include "console/terminal.hpp"
 
 namespace essai {
@@ -49,5 +51,25 @@ namespace essai {
 // Compares a transcript with its fixture; with NIM_ECRIRE_FIXTURES set in the
 // environment it writes the fixture instead, for review before it is committed.
 void comparer_fixture(const std::string& transcript, std::string_view nom);
+
+}  // namespace essai
+
+namespace essai {
+
+struct Partie {
+    std::string transcript;
+    int statut;
+};
+
+// A whole run of a program from a script: its record cleared, the generator's state set.
+template <class Etat>
+Partie partie(Etat& etat, int (*routine)(), const std::string& script, std::uint32_t graine = 1) {
+    etat = Etat{};
+    etat.gen.seed(graine);
+    TerminalScripte t(script);
+    console::brancher(t);
+    const int statut = console::lancer(routine);
+    return {t.transcript, statut};
+}
 
 }  // namespace essai
