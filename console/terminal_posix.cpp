@@ -67,18 +67,27 @@ void sur_suspension(int) {
     errno = sauve;
 }
 
+// Installs a handler unless the signal is ignored (as under nohup, or in a job
+// started without job control): an ignored signal stays ignored.
+void intercepter(int signal, void (*gestion)(int), struct sigaction& ancien) {
+    ::sigaction(signal, nullptr, &ancien);
+    if (ancien.sa_handler == SIG_IGN) {
+        return;
+    }
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = gestion;
+    ::sigaction(signal, &action, nullptr);
+}
+
 // Handlers installed for the length of the key wait, and the previous ones kept.
 class Gardien {
   public:
     Gardien() {
-        struct sigaction action {};
-        sigemptyset(&action.sa_mask);
-        action.sa_handler = sur_signal_fin;
         for (std::size_t i = 0; i < std::size(signaux_fin); ++i) {
-            ::sigaction(signaux_fin[i], &action, &anciens_[i]);
+            intercepter(signaux_fin[i], sur_signal_fin, anciens_[i]);
         }
-        action.sa_handler = sur_suspension;
-        ::sigaction(SIGTSTP, &action, &ancien_arret_);
+        intercepter(SIGTSTP, sur_suspension, ancien_arret_);
     }
     ~Gardien() {
         for (std::size_t i = 0; i < std::size(signaux_fin); ++i) {

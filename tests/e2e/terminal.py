@@ -22,7 +22,7 @@ import time
 INVITATION = b"Appuyez sur une touche pour continuer..."
 
 
-def coquille(programme, esclave, rapport):
+def coquille(programme, esclave, rapport, ignores):
     """The child side: a tiny job-control shell that runs the program in the foreground.
 
     A program alone in its session would be an orphaned process group, whose stop
@@ -36,6 +36,8 @@ def coquille(programme, esclave, rapport):
     jeu = os.fork()
     if jeu == 0:
         os.setpgid(0, 0)
+        for numero in ignores:
+            signal.signal(numero, signal.SIG_IGN)
         os.execv(programme, [programme])
     os.setpgid(jeu, jeu)
     signal.signal(signal.SIGTTOU, signal.SIG_IGN)
@@ -50,7 +52,7 @@ def coquille(programme, esclave, rapport):
 
 
 class Session:
-    def __init__(self, programme):
+    def __init__(self, programme, ignores=()):
         self.maitre, self.esclave = pty.openpty()
         self.avant = termios.tcgetattr(self.esclave)
         self.lu = b""
@@ -60,7 +62,7 @@ class Session:
         if self.shell == 0:
             try:
                 os.close(lecture)
-                coquille(programme, self.esclave, ecriture)
+                coquille(programme, self.esclave, ecriture, ignores)
             finally:
                 os._exit(127)
         os.close(ecriture)
@@ -144,6 +146,20 @@ def signal_pendant_la_pause(programme, envoyer, numero):
     envoyer(s)
     statut = s.fermer()
     verifier(statut == 128 + numero, f"exit status {statut}, expected signal {numero}")
+    verifier(s.apres == s.avant, "the terminal settings changed")
+
+
+def ctrl_c_ignore(programme):
+    """Started with SIGINT ignored (as a job without job control): it stays ignored."""
+    s = Session(programme, ignores=(signal.SIGINT,))
+    s.attendre(b"A" + INVITATION)
+    s.taper(b"\x03")
+    verifier(s.calme() == b"", "an ignored Ctrl-C ended the key wait")
+    s.taper(b"x")
+    s.attendre(b"B" + INVITATION)
+    s.taper(b"k")
+    s.attendre(b"C")
+    verifier(s.fermer() == 0, "the program did not end normally")
     verifier(s.apres == s.avant, "the terminal settings changed")
 
 
@@ -253,6 +269,7 @@ def main():
         "SIGHUP": lambda: signal_pendant_la_pause(
             programme, lambda s: os.kill(s.pid, signal.SIGHUP), signal.SIGHUP),
         "Ctrl-Z puis reprise": lambda: suspension_puis_reprise(programme),
+        "Ctrl-C ignore au lancement": lambda: ctrl_c_ignore(programme),
         "singleheap en mode 0": lambda: pauses_et_effacements_a_une_touche(singleheap),
         "multiheap en mode 1": lambda: jamais_d_effacement_en_mode_1(multiheap),
         "Ctrl-C dans une pause de multiheap": lambda: ctrl_c_pendant_une_pause_du_jeu(multiheap),
