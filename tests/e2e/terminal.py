@@ -172,7 +172,9 @@ def suspension_puis_reprise(programme):
     s.arret()
     verifier(s.reglages() == s.avant, "the settings were not restored while stopped")
     os.killpg(s.pid, signal.SIGCONT)
-    time.sleep(0.3)
+    fin = time.monotonic() + 10
+    while s.reglages() != en_attente and time.monotonic() < fin:
+        time.sleep(0.05)
     verifier(s.reglages() == en_attente, "the key wait did not resume in its mode")
     s.taper(b"x")
     s.attendre(b"B" + INVITATION)
