@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -340,6 +342,57 @@ TEST(Dialogue, PlusDe50TasRameneLaQuestion) {
     // The input ending while the question comes back leaves no count of 51 behind.
     partie("1\n2\n51\n");
     EXPECT_EQ(etat.N, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the side to move wins from heaps `t` with perfect play, by search.
+bool gagnante(std::vector<std::int32_t> t, std::int32_t dernier,
+              std::map<std::vector<std::int32_t>, bool>& vus) {
+    std::sort(t.begin(), t.end());
+    if (std::all_of(t.begin(), t.end(), [](std::int32_t v) { return v == 0; })) {
+        return dernier == 2;  // the other side took the last match
+    }
+    if (const auto it = vus.find(t); it != vus.end()) {
+        return it->second;
+    }
+    bool gagne = false;
+    for (std::size_t h = 0; h < t.size() && !gagne; ++h) {
+        for (std::int32_t pris = 1; pris <= t[h] && !gagne; ++pris) {
+            auto suite = t;
+            suite[h] -= pris;
+            gagne = !gagnante(suite, dernier, vus);
+        }
+    }
+    return vus[t] = gagne;
+}
+
+TEST(Machine, NeManqueJamaisUnePositionGagnante) {
+    // Every position of four heaps of at most 7 matches, under both rules.
+    for (const std::int32_t dernier : {1, 2}) {
+        std::map<std::vector<std::int32_t>, bool> vus;
+        for (std::int32_t code = 1; code < 8 * 8 * 8 * 8; ++code) {
+            const std::vector<std::int32_t> t = {code % 8, code / 8 % 8, code / 64 % 8, code / 512};
+            if (!gagnante(t, dernier, vus)) {
+                continue;
+            }
+            tas({7, 7, 7, 7});
+            for (std::int32_t h = 1; h <= 4; ++h) {
+                etat.val[h] = t[h - 1];
+            }
+            etat.dernier = dernier;
+            etat.flag = 1;
+            etat.tour = 2;
+            etat.gen.seed(static_cast<std::uint32_t>(code));
+            transcript(multiheap::tour_machine);
+            const std::vector<std::int32_t> apres(etat.val + 1, etat.val + 5);
+            EXPECT_FALSE(gagnante(apres, dernier, vus))
+                << "rule " << dernier << ": " << t[0] << t[1] << t[2] << t[3] << " to " << apres[0]
+                << apres[1] << apres[2] << apres[3];
+        }
+    }
 }
 
 }  // namespace

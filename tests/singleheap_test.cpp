@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -300,6 +302,57 @@ TEST(Dialogue, UnCoupTropGrandRameneLaQuestion) {
     EXPECT_EQ(p.transcript.substr(premiere + q.size(), q.size()), q);
     EXPECT_NE(p.transcript.find(q + "\n \n \t LA PARTIE A ETE INTERROMPUE !  "), std::string::npos);
     EXPECT_EQ(p.statut, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the side to move from `compte` wins with perfect play, by search.
+bool gagnante(std::int32_t compte, std::map<std::int32_t, bool>& vus) {
+    if (const auto it = vus.find(compte); it != vus.end()) {
+        return it->second;
+    }
+    const bool retire = etat.N > etat.n;
+    const std::int32_t plus = retire ? std::min(etat.jmax, compte) : etat.jmax;
+    bool gagne = false;
+    for (std::int32_t coup = 1; coup <= plus && !gagne; ++coup) {
+        const std::int32_t suite = retire ? compte - coup : compte + coup;
+        const bool fin = retire ? suite < etat.n : suite >= etat.n;
+        gagne = fin ? etat.dernier == 1 : !gagnante(suite, vus);
+    }
+    return vus[compte] = gagne;
+}
+
+TEST(Machine, NeManqueJamaisUnePositionGagnante) {
+    struct Jeu {
+        std::int32_t N, n;
+    };
+    // Removing and adding games, ends near and far, every maximum up to 6.
+    for (const Jeu& j : {Jeu{30, 1}, Jeu{30, 7}, Jeu{0, 25}, Jeu{4, 30}}) {
+        for (std::int32_t jmax = 1; jmax <= 6; ++jmax) {
+            for (const std::int32_t dernier : {1, 2}) {
+                jeu(j.N, j.n, jmax, 0, dernier, 1);
+                std::map<std::int32_t, bool> vus;
+                const bool retire = j.N > j.n;
+                const std::int32_t bas = retire ? j.n : j.N;
+                const std::int32_t haut = retire ? j.N : j.n - 1;
+                for (std::int32_t compte = bas; compte <= haut; ++compte) {
+                    if (!gagnante(compte, vus)) {
+                        continue;
+                    }
+                    etat.ntas = compte;
+                    etat.gen.seed(static_cast<std::uint32_t>(compte));
+                    singleheap::choixjeu();
+                    const std::int32_t suite = retire ? compte - etat.njeux : compte + etat.njeux;
+                    const bool fin = retire ? suite < j.n : suite >= j.n;
+                    EXPECT_TRUE(fin ? dernier == 1 : !gagnante(suite, vus))
+                        << j.N << " to " << j.n << ", max " << jmax << ", rule " << dernier
+                        << ": from " << compte << " the machine plays " << etat.njeux;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
