@@ -170,9 +170,13 @@ void reinitialiser_entree() {
     terminal().oublier_frappe();
 }
 
-void pause() { terminal().pause(); }
+void pause() {
+    terminal().pause();
+}
 
-void cls() { terminal().cls(); }
+void cls() {
+    terminal().cls();
+}
 
 int lancer(int (*routine)()) {
     int statut = 1;
