@@ -2,13 +2,17 @@
 
 namespace multiheap {
 
+void ecrire_chiffres(std::int32_t h, std::int32_t taille) {
+    etat.valdec = taille;
+    for (etat.j = 1; etat.j <= etat.n; ++etat.j) {
+        etat.jeux[h][etat.j] = etat.valdec % 2 != 0 ? 1 : 0;
+        etat.valdec /= 2;
+    }
+}
+
 std::int32_t remplissage() {
     for (etat.i = 1; etat.i <= etat.N; ++etat.i) {
-        etat.valdec = etat.val[etat.i];
-        for (etat.j = 1; etat.j <= etat.n; ++etat.j) {
-            etat.jeux[etat.i][etat.j] = etat.valdec % 2 != 0 ? 1 : 0;
-            etat.valdec /= 2;
-        }
+        ecrire_chiffres(etat.i, etat.val[etat.i]);
     }
     return 0;
 }

@@ -55,6 +55,7 @@ std::int32_t config1();
 std::int32_t config2();
 // Binary table.
 std::int32_t remplissage();
+void ecrire_chiffres(std::int32_t h, std::int32_t taille);  // row h of the binary table
 std::int32_t parite();
 // Board.
 std::int32_t affichage();
@@ -63,6 +64,7 @@ std::int32_t tour_machine();
 std::int32_t choixjeu();
 std::int32_t annonce();
 std::int32_t testfin();
+void montrer_coup(const char* annonce);
 // Game flow.
 std::int32_t tour_joueur();
 std::int32_t teststop();

@@ -37,15 +37,6 @@ void fin_de_jeu() {
     }
 }
 
-// Writes the digits of `taille` into row h of the binary table.
-void ecrire_chiffres(std::int32_t h, std::int32_t taille) {
-    etat.valdec = taille;
-    for (etat.j = 1; etat.j <= etat.n; ++etat.j) {
-        etat.jeux[h][etat.j] = etat.valdec % 2 != 0 ? 1 : 0;
-        etat.valdec /= 2;
-    }
-}
-
 void vers_somme_nulle() {
     etat.k = 1;
     for (etat.i = 1; etat.i <= etat.N; ++etat.i) {
@@ -128,8 +119,11 @@ std::int32_t choixjeu() {
     return 0;
 }
 
-std::int32_t annonce() {
-    console::ecrire("\n \n \t La machine va enlever ");
+// Announces the move of njeux matches from heap ntas, then applies it under the
+// board's convention: the digits already describe the heap after the move while
+// val still holds its size before, so the board shows the position after it.
+void montrer_coup(const char* annonce) {
+    console::ecrire(annonce);
     console::ecrire(etat.njeux);
     console::ecrire("  allumette");
     if (etat.njeux > 1) {
@@ -147,8 +141,12 @@ std::int32_t annonce() {
     etat.A = remplissage();
     etat.val[etat.ntas] += etat.moins;
     etat.A = affichage();
-    etat.tour = 1;
     etat.val[etat.ntas] -= etat.njeux;
+}
+
+std::int32_t annonce() {
+    montrer_coup("\n \n \t La machine va enlever ");
+    etat.tour = 1;
     etat.A = testfin();
     return 0;
 }

@@ -182,26 +182,9 @@ std::int32_t tour_joueur() {
         }
     }
     etat.m = random(1, etat.k);
-    console::ecrire("\n \n \t Le joueur va enlever ");
-    console::ecrire(etat.njeux);
-    console::ecrire("  allumette");
-    if (etat.njeux > 1) {
-        console::ecrire("s");
-    }
-    console::ecrire(", a un paquet de  ");
-    console::ecrire(etat.tas);
-    console::ecrire(" . \n \n ");
-    console::pause();
-    if (etat.flag == 0) {
-        console::cls();
-    }
+    // The heap drawn holds exactly tas matches: the announcement names that size.
     etat.ntas = etat.tirage[etat.m];
-    etat.moins = etat.njeux;
-    etat.val[etat.ntas] -= etat.njeux;
-    etat.A = remplissage();
-    etat.val[etat.ntas] += etat.njeux;
-    etat.A = affichage();
-    etat.val[etat.ntas] -= etat.njeux;
+    montrer_coup("\n \n \t Le joueur va enlever ");
     etat.tour = 2;
     etat.A = testfin();
     return 0;
