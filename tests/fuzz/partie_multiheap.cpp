@@ -11,13 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     console::brancher(t);
     multiheap::etat = multiheap::Etat{};
     multiheap::etat.gen.seed(g);
-    // The program ends only as a player who quits: status 1, after the last question,
-    // the end-of-input line or an output that went away.
+    // The program ends only as a player who quits: status 1.
     if (console::lancer(multiheap::main) != 1) {
         std::abort();
     }
-    if (!t.coupee && !t.finit_par(console::texte_fin_saisie) &&
-        !t.finit_par(" \n \n \t Voulez-vous rejouer a ce jeu :  Oui[1] /  Non[0] ?  ")) {
+    if (!t.fin_reguliere()) {
         std::abort();
     }
     for (std::int32_t h = 1; h <= multiheap::etat.N; ++h) {

@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     if (console::lancer(singleheap::main) != 1) {
         std::abort();
     }
-    if (!t.coupee && !t.finit_par(console::texte_fin_saisie) &&
-        !t.finit_par(" \n \n \t Voulez-vous rejouer a ce jeu :  Oui[1] /  Non[0] ?  ")) {
+    if (!t.fin_reguliere()) {
         std::abort();
     }
     if (singleheap::etat.ntas < 0) {

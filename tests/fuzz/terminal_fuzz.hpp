@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "console/flux.hpp"
 #include "console/terminal.hpp"
 
 namespace essai {
@@ -47,6 +48,13 @@ class TerminalFuzz final : public console::Terminal {
     bool finit_par(std::string_view texte) const {
         return texte.size() <= sizeof fin &&
                std::string_view(fin + sizeof fin - texte.size(), texte.size()) == texte;
+    }
+
+    // How a game may end: after the last question, at the end of input, or with an
+    // output that went away.
+    bool fin_reguliere() const {
+        return coupee || finit_par(console::texte_fin_saisie) ||
+               finit_par(" \n \n \t Voulez-vous rejouer a ce jeu :  Oui[1] /  Non[0] ?  ");
     }
 
     static constexpr std::size_t plafond = std::size_t{16} << 20;
