@@ -13,13 +13,13 @@ void rangee(std::int32_t h) {
     console::ecrire(c <= 9 ? "               " : "              ");
     console::repeter("  ", g);
     console::repeter("|   ", c);
-    if (etat.flag == 2) {
+    if (etat.flag == flag_aide) {
         console::repeter("    ", std::int64_t{a} - c);
         console::repeter("  ", g);
         console::ecrire("      ");
         bool chiffre_vu = false;
-        for (etat.j = etat.n; etat.j >= 1; --etat.j) {
-            const std::int32_t chiffre = etat.jeux[h][etat.j];
+        for (std::int32_t j = etat.n; j >= 1; --j) {
+            const std::int32_t chiffre = etat.jeux[h][j];
             chiffre_vu = chiffre_vu || chiffre == 1;
             console::ecrire(!chiffre_vu ? "  " : chiffre == 1 ? " 1" : " 0");
         }
@@ -31,8 +31,8 @@ void rangee(std::int32_t h) {
 
 std::int32_t affichage() {
     console::ecrire(" \n \n");
-    for (etat.i = 1; etat.i <= etat.N; ++etat.i) {
-        rangee(etat.i);
+    for (std::int32_t i = 1; i <= etat.N; ++i) {
+        rangee(i);
     }
     return 0;
 }

@@ -22,7 +22,7 @@ std::int32_t config1() {
     etat.maxval = 7;
     etat.n = 3;
     etat.ntas = 0;
-    etat.A = remplissage();
+    remplissage();
     return 0;
 }
 
@@ -55,7 +55,7 @@ std::int32_t config2() {
         ++etat.n;
     }
     etat.ntas = 0;
-    etat.A = remplissage();
+    remplissage();
     return 0;
 }
 

@@ -22,7 +22,7 @@ void fin_de_jeu() {
     if (etat.fois == 1) {
         // Leave an odd number of single matches to the player when the last match
         // loses, an even number when it wins.
-        const bool tout = (etat.dernier == 1) != impair;
+        const bool tout = (etat.dernier == dernier_gagne) != impair;
         etat.ntas = etat.t;
         etat.njeux = tout ? etat.val[etat.t] : etat.val[etat.t] - 1;
         console::ecrire(machine_gagne);
@@ -30,7 +30,7 @@ void fin_de_jeu() {
     }
     etat.ntas = etat.u;
     etat.njeux = 1;
-    if (etat.dernier == 1) {
+    if (etat.dernier == dernier_gagne) {
         console::ecrire(impair ? machine_gagne : joueur_gagne);
     } else {
         console::ecrire(impair ? machine_perd : machine_gagne);
@@ -39,74 +39,71 @@ void fin_de_jeu() {
 
 void vers_somme_nulle() {
     etat.k = 1;
-    for (etat.i = 1; etat.i <= etat.N; ++etat.i) {
-        if (etat.jeux[etat.i][etat.s] == 1) {
-            etat.tirage[etat.k] = etat.i;
+    for (std::int32_t i = 1; i <= etat.N; ++i) {
+        if (etat.jeux[i][etat.s] == 1) {
+            etat.tirage[etat.k] = i;
             ++etat.k;
         }
     }
     etat.ntas = etat.tirage[random(1, etat.k - 1)];
-    for (etat.j = 1; etat.j <= etat.n; ++etat.j) {
-        if (etat.jeux[0][etat.j] == 1) {
-            etat.jeux[etat.ntas][etat.j] = 1 - etat.jeux[etat.ntas][etat.j];
+    for (std::int32_t j = 1; j <= etat.n; ++j) {
+        if (etat.jeux[0][j] == 1) {
+            etat.jeux[etat.ntas][j] = 1 - etat.jeux[etat.ntas][j];
         }
     }
     etat.nval = 0;
-    etat.k = 1;  // the weight of column j
-    for (etat.j = 1; etat.j <= etat.n; ++etat.j) {
-        etat.nval += etat.k * etat.jeux[etat.ntas][etat.j];
+    std::int32_t poids = 1;  // the weight of column j
+    for (std::int32_t j = 1; j <= etat.n; ++j) {
+        etat.nval += poids * etat.jeux[etat.ntas][j];
         // No doubling past the last column: 2 to the 31st does not fit.
-        if (etat.j < etat.n) {
-            etat.k *= 2;
+        if (j < etat.n) {
+            poids *= 2;
         }
     }
     etat.njeux = etat.val[etat.ntas] - etat.nval;
 }
 
+// The digits of the heap after the move are written when the move is shown.
 void coup_au_hasard() {
     etat.k = 0;
-    for (etat.i = 1; etat.i <= etat.N; ++etat.i) {
-        if (etat.val[etat.i] != 0) {
+    for (std::int32_t i = 1; i <= etat.N; ++i) {
+        if (etat.val[i] != 0) {
             ++etat.k;
-            etat.tirage[etat.k] = etat.i;
+            etat.tirage[etat.k] = i;
         }
     }
     etat.ntas = etat.tirage[random(1, etat.k)];
     etat.njeux = random(1, etat.val[etat.ntas]);
-    ecrire_chiffres(etat.ntas, etat.val[etat.ntas] - etat.njeux);
 }
 
 }  // namespace
 
 std::int32_t tour_machine() {
     console::ecrire(rappel_regle);
-    console::ecrire(etat.dernier == 1 ? "gagnera." : "perdra.");
+    console::ecrire(etat.dernier == dernier_gagne ? "gagnera." : "perdra.");
     console::ecrire(machine_joue);
     console::pause();
     etat.fois = 0;
     etat.un = 0;
-    etat.changement = 0;
-    for (etat.i = 1; etat.i <= etat.N; ++etat.i) {
-        if (etat.val[etat.i] > 1) {
+    for (std::int32_t i = 1; i <= etat.N; ++i) {
+        if (etat.val[i] > 1) {
             ++etat.fois;
-            etat.t = etat.i;
+            etat.t = i;
         }
-        if (etat.val[etat.i] == 1) {
+        if (etat.val[i] == 1) {
             ++etat.un;
-            etat.u = etat.i;
+            etat.u = i;
         }
     }
-    if (etat.fois <= 1) {
-        etat.changement = 1;
-    }
-    if (etat.changement == 1) {
+    etat.changement = etat.fois <= 1 ? oui : non;
+    if (etat.changement == oui) {
         fin_de_jeu();
     } else {
-        etat.A = remplissage();
-        etat.A = parite();
-        etat.A = choixjeu();
+        remplissage();
+        parite();
+        choixjeu();
     }
-    etat.A = annonce();
+    annonce();
     return 0;
 }
 
@@ -133,40 +130,40 @@ void montrer_coup(const char* annonce) {
     console::ecrire(etat.val[etat.ntas]);
     console::ecrire(" . \n \n ");
     console::pause();
-    if (etat.flag == 0) {
+    if (etat.flag == flag_en_cours) {
         console::cls();
     }
     etat.moins = etat.njeux;
     etat.val[etat.ntas] -= etat.moins;
-    etat.A = remplissage();
+    remplissage();
     etat.val[etat.ntas] += etat.moins;
-    etat.A = affichage();
+    affichage();
     etat.val[etat.ntas] -= etat.njeux;
 }
 
 std::int32_t annonce() {
     montrer_coup("\n \n \t La machine va enlever ");
-    etat.tour = 1;
-    etat.A = testfin();
+    etat.tour = tour_au_joueur;
+    testfin();
     return 0;
 }
 
 std::int32_t testfin() {
-    etat.fin = 0;
-    for (std::int32_t h = 1; h <= etat.N && etat.fin == 0; ++h) {
+    etat.fin = non;
+    for (std::int32_t h = 1; h <= etat.N && etat.fin == non; ++h) {
         if (etat.val[h] != 0) {
-            etat.fin = 1;
+            etat.fin = oui;
         }
     }
-    if (etat.fin == 1) {
+    if (etat.fin == oui) {
         return 0;
     }
     console::ecrire(fin_partie);
-    const bool joueur_a_pris = etat.tour == 2;
-    const bool gagne = joueur_a_pris == (etat.dernier == 1);
+    const bool joueur_a_pris = etat.tour == tour_a_la_machine;
+    const bool gagne = joueur_a_pris == (etat.dernier == dernier_gagne);
     console::ecrire(gagne ? resultat_gagne : resultat_perdu);
-    etat.tour = 0;
-    etat.rejouer = 0;
+    etat.tour = tour_fini;
+    etat.rejouer = rejouer_non;
     return 0;
 }
 

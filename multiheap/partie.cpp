@@ -71,15 +71,15 @@ void premiere_partie() {
     demander(console::type_un_deux, question_config);
     etat.config = etat.valeur2;
     etat.ntas = 0;
-    etat.A = etat.config == 1 ? config1() : config2();
-    etat.A = affichage();
+    etat.config == config_classique ? config1() : config2();
+    affichage();
     demander(console::type_un_deux, question_dernier);
     etat.dernier = etat.valeur2;
-    etat.rejouer = 2;
+    etat.rejouer = rejouer_premiere;
 }
 
 void restaurer() {
-    if (etat.flag == 0) {
+    if (etat.flag == flag_en_cours) {
         console::cls();
     } else {
         console::ecrire(separateur);
@@ -95,19 +95,19 @@ void restaurer() {
             rangee[c] = 0;
         }
     }
-    etat.A = remplissage();
-    etat.A = affichage();
+    remplissage();
+    affichage();
 }
 
 void questions_rejouer() {
     demander(console::type_oui_non, question_rejouer);
     etat.rejouer = etat.valeur2;
-    etat.recommencer = 2;
-    etat.debut = 0;
-    if (etat.rejouer == 0) {
+    etat.recommencer = recommencer_meme_jeu;
+    etat.debut = debut_rejeu;
+    if (etat.rejouer == rejouer_non) {
         demander(console::type_oui_non, question_recommencer);
         etat.recommencer = etat.valeur2;
-        etat.debut = 1;
+        etat.debut = debut_introduction;
     }
 }
 
@@ -135,7 +135,7 @@ void effacer_etat() {
 
 std::int32_t teststop() {
     if (etat.njeux == 0 || etat.tas == 0) {
-        etat.tour = 3;
+        etat.tour = tour_interrompu;
         console::ecrire(interruption);
     }
     return 0;
@@ -144,7 +144,7 @@ std::int32_t teststop() {
 // The player's turn: ends with tour 3 after an interruption, else with the move applied.
 std::int32_t tour_joueur() {
     console::ecrire(rappel_regle);
-    console::ecrire(etat.dernier == 1 ? "gagnera." : "perdra.");
+    console::ecrire(etat.dernier == dernier_gagne ? "gagnera." : "perdra.");
     console::ecrire(a_vous);
     etat.maxval1 = 0;
     for (std::int32_t h = 1; h <= etat.N; ++h) {
@@ -155,22 +155,22 @@ std::int32_t tour_joueur() {
     do {
         etat.njeux = demander_nombre(question_nombre);
     } while (etat.njeux > etat.maxval1);
-    etat.tas = -1;
-    etat.A = teststop();
-    if (etat.tour == 3) {
+    etat.tas = tas_aucun;
+    teststop();
+    if (etat.tour == tour_interrompu) {
         return 0;
     }
-    etat.pastas = 1;
-    while (etat.tas < etat.njeux || etat.pastas == 1) {
+    etat.pastas = oui;
+    while (etat.tas < etat.njeux || etat.pastas == oui) {
         etat.tas = demander_nombre(question_paquet);
-        etat.A = teststop();
-        if (etat.tour == 3) {
+        teststop();
+        if (etat.tour == tour_interrompu) {
             return 0;
         }
-        etat.pastas = 1;
+        etat.pastas = oui;
         for (std::int32_t h = 1; h <= etat.N; ++h) {
             if (etat.val[h] == etat.tas) {
-                etat.pastas = 0;
+                etat.pastas = non;
             }
         }
     }
@@ -185,31 +185,31 @@ std::int32_t tour_joueur() {
     // The heap drawn holds exactly tas matches: the announcement names that size.
     etat.ntas = etat.tirage[etat.m];
     montrer_coup("\n \n \t Le joueur va enlever ");
-    etat.tour = 2;
-    etat.A = testfin();
+    etat.tour = tour_a_la_machine;
+    testfin();
     return 0;
 }
 
 std::int32_t jouer() {
-    if (etat.debut == 1) {
+    if (etat.debut == debut_introduction) {
         premiere_partie();
     }
-    while (etat.rejouer > 0) {
-        if (etat.rejouer == 1) {
+    while (etat.rejouer != rejouer_non) {
+        if (etat.rejouer == rejouer_oui) {
             restaurer();
         }
         demander(console::type_un_deux, question_premier);
         etat.tour = etat.valeur2;
-        while (etat.tour != 0) {
-            if (etat.tour == 1) {
-                etat.A = tour_joueur();
-                if (etat.tour == 3) {
+        while (etat.tour != tour_fini) {
+            if (etat.tour == tour_au_joueur) {
+                tour_joueur();
+                if (etat.tour == tour_interrompu) {
                     questions_rejouer();
                     return 0;
                 }
             }
-            if (etat.tour == 2) {
-                etat.A = tour_machine();
+            if (etat.tour == tour_a_la_machine) {
+                tour_machine();
             }
         }
     }
@@ -218,17 +218,17 @@ std::int32_t jouer() {
 }
 
 std::int32_t main() {
-    etat.recommencer = 1;
-    etat.debut = 1;
-    while (etat.recommencer > 0) {
-        if (etat.recommencer == 1) {
+    etat.recommencer = recommencer_introduction;
+    etat.debut = debut_introduction;
+    while (etat.recommencer != recommencer_non) {
+        if (etat.recommencer == recommencer_introduction) {
             effacer_etat();
         }
         etat.val[0] = 0;
         etat.ntas = 0;
         etat.njeux = 0;
         etat.moins = 0;
-        etat.A = jouer();
+        jouer();
     }
     return 1;
 }

@@ -75,7 +75,7 @@ void groupes(std::int64_t nombre, std::int64_t taille) {
 
 void aide_retrait() {
     const std::int64_t K = std::int64_t{etat.jmax} + 1;
-    const bool gagne = etat.dernier == 1;
+    const bool gagne = etat.dernier == dernier_gagne;
     const std::int64_t D = std::int64_t{etat.ntas} - etat.n + (gagne ? 1 : 0);
     const std::int64_t Q = D / K;
     const std::int64_t R = D % K;
@@ -112,7 +112,7 @@ void aide_retrait() {
 
 void aide_ajout() {
     const std::int64_t K = std::int64_t{etat.jmax} + 1;
-    const bool gagne = etat.dernier == 1;
+    const bool gagne = etat.dernier == dernier_gagne;
     const std::int32_t cible = gagne ? etat.n : etat.n - 1;
     const std::int64_t D = std::int64_t{cible} - etat.ntas;
     const std::int64_t R = D % K;
@@ -133,17 +133,17 @@ void aide_ajout() {
     ecrire(K);
     ecrire(gagne ? " \n \n " : "  +  1  \n \n ");
     ecrire("A la fin  :     ");
-    etat.A = print(etat.n, etat.N, cible, etat.jmax);
+    print(etat.n, etat.N, cible, etat.jmax);
     ecrire(" \n \n ");
     ecrire("En cours  :     ");
-    etat.A = print(etat.ntas, etat.N, cible, etat.jmax);
+    print(etat.ntas, etat.N, cible, etat.jmax);
 }
 
 }  // namespace
 
 std::int32_t affichage() {
     ligne_compte();
-    if (etat.flag != 2 || etat.dernier == 0) {
+    if (etat.flag != flag_aide || etat.dernier == dernier_non_choisi) {
         plain();
     } else if (retrait()) {
         aide_retrait();

@@ -6,25 +6,48 @@
 
 namespace singleheap {
 
-// The whole state of the game, zero at start.
+// Codes of `flag`, the display mode.
+constexpr std::int32_t flag_en_cours = 0;    // the game in progress only: CLS after each move
+constexpr std::int32_t flag_historique = 1;  // the whole game, never cleared
+constexpr std::int32_t flag_aide = 2;        // the whole game and the arithmetic help
+// Codes of `config0`.
+constexpr std::int32_t config_classique = 1;
+constexpr std::int32_t config_perso = 2;
+// Codes of `dernier`, the end rule; this game has a code for a rule not chosen yet.
+constexpr std::int32_t dernier_non_choisi = 0;
+constexpr std::int32_t dernier_gagne = 1;
+constexpr std::int32_t dernier_perd = 2;
+// Codes of `tour`; an interrupted game is simply over here.
+constexpr std::int32_t tour_fini = 0;
+constexpr std::int32_t tour_au_joueur = 1;
+constexpr std::int32_t tour_a_la_machine = 2;
+// Codes of `rejouer`.
+constexpr std::int32_t rejouer_non = 0;
+constexpr std::int32_t rejouer_oui = 1;
+constexpr std::int32_t rejouer_premiere = 2;
+// Codes of `recommencer`: this game only knows "again" and "quit".
+constexpr std::int32_t recommencer_non = 0;
+constexpr std::int32_t recommencer_oui = 1;
+// Codes of `debut`.
+constexpr std::int32_t debut_rejeu = 0;
+constexpr std::int32_t debut_introduction = 1;
+
+// The whole state of the game, zero at start; each field says who writes it.
 struct Etat : console::Dialogue {
-    std::int32_t N;        // start count
-    std::int32_t n;        // end count
-    std::int32_t jmax;     // largest move
-    std::int32_t ntas;     // current count
-    std::int32_t njeux;    // the move under way
-    std::int32_t dernier;  // 0 not chosen, 1 reaching the end wins, 2 it loses
-    std::int32_t tour;     // 1 player, 2 machine, 0 no game under way
-    std::int32_t flag;     // display mode 0, 1, 2
-    std::int32_t config0;  // 1 classic, 2 custom
-    std::int32_t rejouer;
-    std::int32_t recommencer;
-    std::int32_t debut;
-    std::int32_t m;
-    std::int32_t i;
-    std::int32_t j;
-    std::int32_t A;  // result of every routine call
-    std::int32_t seed;
+    std::int32_t N;            // start count: the classic settings or config
+    std::int32_t n;            // end count, at least 3 away from N: the same
+    std::int32_t jmax;         // largest move: the same
+    std::int32_t ntas;         // current count: N at each game's start, then annonce
+    std::int32_t njeux;        // the move under way: the player's turn or choixjeu
+    std::int32_t dernier;      // end rule, dernier_*: first game, replay questions
+    std::int32_t tour;         // whose move, tour_*: jouer, annonce, testfin, teststop
+    std::int32_t flag;         // display mode, flag_*: first game's settings
+    std::int32_t config0;      // config_classique or config_perso: settings
+    std::int32_t rejouer;      // rejouer_*: first game, replay questions, end tests
+    std::int32_t recommencer;  // recommencer_*: main, replay questions
+    std::int32_t debut;        // debut_*: main, replay questions, end tests
+    std::int32_t m;            // scratch bound: help's first group of bars, machine's draw
+    std::int32_t seed;         // the clock's low 32 bits, taken at start-up
 };
 
 extern Etat etat;

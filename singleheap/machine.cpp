@@ -11,7 +11,7 @@ constexpr char fin_partie[] = "\n \n \t La partie est terminee. \n ";
 
 // The distance that the machine brings to a multiple of jmax + 1.
 std::int64_t distance() {
-    const std::int64_t moins_un = etat.dernier == 1 ? 0 : 1;
+    const std::int64_t moins_un = etat.dernier == dernier_gagne ? 0 : 1;
     if (retrait()) {
         return std::int64_t{etat.ntas} - etat.n + 1 - moins_un;
     }
@@ -23,8 +23,8 @@ bool termine() {
 }
 
 const char* resultat() {
-    const bool gagne = etat.dernier == 1;
-    if (etat.tour == 1) {
+    const bool gagne = etat.dernier == dernier_gagne;
+    if (etat.tour == tour_au_joueur) {
         return gagne ? "\n \n \t Le joueur a gagne." : "\n \n \t Le joueur a perdu.";
     }
     return gagne ? "\n \n \t La machine a gagne." : "\n \n \t La machine a perdu.";
@@ -48,9 +48,9 @@ std::int32_t choixjeu() {
 
 std::int32_t annonce() {
     console::ecrire("\n \n \t ");
-    if (etat.tour == 2) {
+    if (etat.tour == tour_a_la_machine) {
         console::ecrire(" La machine va ");
-    } else if (etat.tour == 1) {
+    } else if (etat.tour == tour_au_joueur) {
         console::ecrire(" La joueur va ");
     }
     if (retrait()) {
@@ -63,13 +63,13 @@ std::int32_t annonce() {
     console::ecrire(etat.njeux);
     console::ecrire(etat.njeux > 1 ? "  allumettes  \n \n" : "  allumette  \n \n");
     console::pause();
-    if (etat.flag == 0) {
+    if (etat.flag == flag_en_cours) {
         console::cls();
     }
-    etat.A = affichage();
-    etat.A = testfin();
-    if (etat.tour != 0) {
-        etat.tour = etat.tour == 1 ? 2 : 1;
+    affichage();
+    testfin();
+    if (etat.tour != tour_fini) {
+        etat.tour = etat.tour == tour_au_joueur ? tour_a_la_machine : tour_au_joueur;
     }
     return 0;
 }
@@ -80,9 +80,9 @@ std::int32_t testfin() {
     }
     console::ecrire(fin_partie);
     console::ecrire(resultat());
-    etat.tour = 0;
-    etat.rejouer = 0;
-    etat.debut = 0;
+    etat.tour = tour_fini;
+    etat.rejouer = rejouer_non;
+    etat.debut = debut_rejeu;
     return 0;
 }
 

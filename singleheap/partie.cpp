@@ -77,23 +77,23 @@ void premiere_partie() {
     ecrire(personnalisees);
     demander(console::type_un_deux, question_config);
     etat.config0 = etat.valeur2;
-    if (etat.config0 == 1) {
+    if (etat.config0 == config_classique) {
         etat.N = 16;
         etat.n = 1;
         etat.jmax = 3;
         etat.ntas = 16;
     } else {
-        etat.A = config();
+        config();
     }
-    etat.dernier = 0;
-    etat.A = affichage();
+    etat.dernier = dernier_non_choisi;
+    affichage();
     nommer_fin("\n \n \t Celui qui prendra la derniere allumette :  ", " denieres allumettes :  ",
                " eme allumette :   ");
     demander(console::type_un_deux, question_regle);
     etat.dernier = etat.valeur2;
-    etat.rejouer = 2;
-    if (etat.flag == 2) {
-        etat.A = affichage();
+    etat.rejouer = rejouer_premiere;
+    if (etat.flag == flag_aide) {
+        affichage();
     }
 }
 
@@ -103,7 +103,7 @@ void entete() {
     ecrire(" allumettes au maximum.");
     nommer_fin("\n \n \t Celui qui prendra la derniere allumette  ", " denieres allumettes  ",
                " eme allumette  ");
-    ecrire(etat.dernier == 1 ? "gagnera." : "perdra.");
+    ecrire(etat.dernier == dernier_gagne ? "gagnera." : "perdra.");
 }
 
 bool coup_refuse() {
@@ -120,9 +120,9 @@ void tour_joueur() {
         etat.njeux = etat.valeur0;
         etat.xn = 0;
     } while (coup_refuse());
-    etat.A = teststop();
-    if (etat.tour == 1) {
-        etat.A = annonce();
+    teststop();
+    if (etat.tour == tour_au_joueur) {
+        annonce();
     }
 }
 
@@ -130,20 +130,20 @@ void tour_machine() {
     entete();
     ecrire(machine_joue);
     console::pause();
-    etat.A = choixjeu();
-    etat.A = annonce();
+    choixjeu();
+    annonce();
 }
 
 void questions_rejouer() {
     demander(console::type_oui_non, question_rejouer);
     etat.rejouer = etat.valeur2;
-    etat.recommencer = 1;
-    etat.debut = 0;
-    if (etat.rejouer == 0) {
+    etat.recommencer = recommencer_oui;
+    etat.debut = debut_rejeu;
+    if (etat.rejouer == rejouer_non) {
         demander(console::type_oui_non, question_recommencer);
         etat.recommencer = etat.valeur2;
-        etat.dernier = 0;
-        etat.debut = 1;
+        etat.dernier = dernier_non_choisi;
+        etat.debut = debut_introduction;
     }
 }
 
@@ -151,35 +151,35 @@ void questions_rejouer() {
 
 std::int32_t teststop() {
     if (etat.njeux == 0) {
-        etat.tour = 0;
-        etat.debut = 0;
-        etat.rejouer = 0;
+        etat.tour = tour_fini;
+        etat.debut = debut_rejeu;
+        etat.rejouer = rejouer_non;
         ecrire(interruption);
     }
     return 0;
 }
 
 std::int32_t jouer() {
-    if (etat.debut == 1) {
+    if (etat.debut == debut_introduction) {
         premiere_partie();
     }
-    while (etat.rejouer > 0) {
-        if (etat.rejouer == 1) {
-            if (etat.flag == 0) {
+    while (etat.rejouer != rejouer_non) {
+        if (etat.rejouer == rejouer_oui) {
+            if (etat.flag == flag_en_cours) {
                 console::cls();
             } else {
                 ecrire(separateur);
             }
             etat.ntas = etat.N;
-            etat.A = affichage();
+            affichage();
         }
         demander(console::type_un_deux, question_premier);
         etat.tour = etat.valeur2;
-        while (etat.tour != 0) {
-            if (etat.tour == 1) {
+        while (etat.tour != tour_fini) {
+            if (etat.tour == tour_au_joueur) {
                 tour_joueur();
             }
-            if (etat.tour == 2) {
+            if (etat.tour == tour_a_la_machine) {
                 tour_machine();
             }
         }
@@ -189,11 +189,11 @@ std::int32_t jouer() {
 }
 
 std::int32_t main() {
-    etat.recommencer = 1;
-    etat.debut = 1;
-    etat.dernier = 0;
-    while (etat.recommencer == 1) {
-        etat.A = jouer();
+    etat.recommencer = recommencer_oui;
+    etat.debut = debut_introduction;
+    etat.dernier = dernier_non_choisi;
+    while (etat.recommencer == recommencer_oui) {
+        jouer();
     }
     return 1;
 }

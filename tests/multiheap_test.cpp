@@ -107,7 +107,7 @@ const std::string classique_modes_0_1 = planche({
 });
 
 TEST(Planche, ClassiqueEnModes0Et1) {
-    for (const std::int32_t mode : {0, 1}) {
+    for (const std::int32_t mode : {multiheap::flag_en_cours, multiheap::flag_historique}) {
         tas({1, 3, 5, 7});
         etat.flag = mode;
         multiheap::remplissage();
@@ -117,7 +117,7 @@ TEST(Planche, ClassiqueEnModes0Et1) {
 
 TEST(Planche, ClassiqueAvecLAideBinaire) {
     tas({1, 3, 5, 7});
-    etat.flag = 2;
+    etat.flag = multiheap::flag_aide;
     etat.moins = 3;  // ignored while ntas is 0
     multiheap::remplissage();
     EXPECT_EQ(transcript(multiheap::affichage),
@@ -138,7 +138,7 @@ TEST(Planche, ClassiqueAvecLAideBinaire) {
 TEST(Planche, LeCoupMontreLaTailleApresLeCoup) {
     // The machine takes 2 from heap 4: val still holds 7, the digits already describe 5.
     tas({1, 3, 5, 7});
-    etat.flag = 2;
+    etat.flag = multiheap::flag_aide;
     etat.ntas = 4;
     etat.moins = 2;
     etat.val[4] = 5;
@@ -154,7 +154,7 @@ TEST(Planche, LeCoupMontreLaTailleApresLeCoup) {
 TEST(Planche, TasVideEtGrandsComptes) {
     tas({3, 10, 100});
     etat.val[1] = 0;
-    for (const std::int32_t mode : {1, 2}) {
+    for (const std::int32_t mode : {multiheap::flag_historique, multiheap::flag_aide}) {
         etat.flag = mode;
         multiheap::remplissage();
         const std::string p = transcript(multiheap::affichage);
@@ -189,23 +189,25 @@ struct CasMachine {
 };
 
 TEST(Machine, ChoixDuCoupEtTableDeFin) {
+    constexpr auto G = multiheap::dernier_gagne;
+    constexpr auto P = multiheap::dernier_perd;
     const std::vector<CasMachine> cas = {
         // Nim-sum not 0: the only candidate is brought to a Nim-sum of 0.
-        {{1, 3, 5, 5}, 1, 1, 2, 2, "", true},
-        {{2, 2, 1}, 2, 1, 3, 1, "", true},
+        {{1, 3, 5, 5}, G, 1, 2, 2, "", true},
+        {{2, 2, 1}, P, 1, 3, 1, "", true},
         // Nim-sum 0: heap drawn first (1 of 4 from state 1), then the count (1 of 1).
-        {{1, 3, 5, 7}, 1, 1, 1, 1, "", false},
+        {{1, 3, 5, 7}, G, 1, 1, 1, "", false},
         // From state 1000000 the outputs 1774614471 and 1692524561 give heap 4, then 6.
-        {{1, 3, 5, 7}, 2, 1000000, 4, 6, "", false},
+        {{1, 3, 5, 7}, P, 1000000, 4, 6, "", false},
         // The endgame table, rule by rule.
-        {{1, 0, 0, 4}, 1, 1, 4, 3, "\n \n \t La machine va gagner.", false},
-        {{1, 1, 0, 4}, 1, 1, 4, 4, "\n \n \t La machine va gagner.", false},
-        {{1, 1, 1}, 1, 1, 3, 1, "\n \n \t La machine va gagner.", false},
-        {{0, 1, 0, 1}, 1, 1, 4, 1, "\n \n \t Le joueur va gagner.", false},
-        {{1, 0, 0, 4}, 2, 1, 4, 4, "\n \n \t La machine va gagner.", false},
-        {{1, 1, 0, 4}, 2, 1, 4, 3, "\n \n \t La machine va gagner.", false},
-        {{1, 0, 0, 0}, 2, 1, 1, 1, "\n \n \t La machine va perdre.", false},
-        {{1, 1}, 2, 1, 2, 1, "\n \n \t La machine va gagner.", false},
+        {{1, 0, 0, 4}, G, 1, 4, 3, "\n \n \t La machine va gagner.", false},
+        {{1, 1, 0, 4}, G, 1, 4, 4, "\n \n \t La machine va gagner.", false},
+        {{1, 1, 1}, G, 1, 3, 1, "\n \n \t La machine va gagner.", false},
+        {{0, 1, 0, 1}, G, 1, 4, 1, "\n \n \t Le joueur va gagner.", false},
+        {{1, 0, 0, 4}, P, 1, 4, 4, "\n \n \t La machine va gagner.", false},
+        {{1, 1, 0, 4}, P, 1, 4, 3, "\n \n \t La machine va gagner.", false},
+        {{1, 0, 0, 0}, P, 1, 1, 1, "\n \n \t La machine va perdre.", false},
+        {{1, 1}, P, 1, 2, 1, "\n \n \t La machine va gagner.", false},
     };
     for (const CasMachine& c : cas) {
         tas({});
@@ -217,12 +219,12 @@ TEST(Machine, ChoixDuCoupEtTableDeFin) {
         etat.maxval = 7;
         etat.n = 3;
         etat.dernier = c.dernier;
-        etat.flag = 1;
-        etat.tour = 2;
+        etat.flag = multiheap::flag_historique;
+        etat.tour = multiheap::tour_a_la_machine;
         etat.gen.seed(c.graine);
         const std::int32_t avant = etat.val[c.ntas];
         const std::string t = transcript(multiheap::tour_machine);
-        const std::string regle = c.dernier == 1 ? "gagnera." : "perdra.";
+        const std::string regle = c.dernier == multiheap::dernier_gagne ? "gagnera." : "perdra.";
         const std::string annonce = std::string("\n \n \t La machine va enlever ") +
                                     std::to_string(c.njeux) + "  allumette" +
                                     (c.njeux > 1 ? "s" : "") + ", a un paquet de  " +
@@ -251,8 +253,8 @@ TEST(Machine, ChoixDuCoupEtTableDeFin) {
 TEST(Machine, SommeNonNulleSurDesTasDe31Chiffres) {
     // The weight of the 31st column, 2 to the 30th, is the largest that fits.
     tas({2147483647, 2147483646, 5});
-    etat.dernier = 1;
-    etat.flag = 1;
+    etat.dernier = multiheap::dernier_gagne;
+    etat.flag = multiheap::flag_historique;
     etat.gen.seed(1);
     multiheap::remplissage();
     multiheap::parite();
@@ -279,23 +281,27 @@ TEST(Testfin, ResultatSelonLeDernierJoueurEtLaRegle) {
         std::int32_t dernier;
         const char* resultat;
     };
-    for (const Cas& c : {Cas{2, 1, "\n Le joueur a gagne."}, Cas{2, 2, "\n Le joueur a perdu."},
-                         Cas{1, 1, "\n Le joueur a perdu."}, Cas{1, 2, "\n Le joueur a gagne."}}) {
+    constexpr auto J = multiheap::tour_au_joueur;
+    constexpr auto M = multiheap::tour_a_la_machine;
+    constexpr auto G = multiheap::dernier_gagne;
+    constexpr auto P = multiheap::dernier_perd;
+    for (const Cas& c : {Cas{M, G, "\n Le joueur a gagne."}, Cas{M, P, "\n Le joueur a perdu."},
+                         Cas{J, G, "\n Le joueur a perdu."}, Cas{J, P, "\n Le joueur a gagne."}}) {
         tas({0, 0, 0});
         etat.tour = c.tour;
         etat.dernier = c.dernier;
-        etat.rejouer = 1;
+        etat.rejouer = multiheap::rejouer_oui;
         EXPECT_EQ(transcript(multiheap::testfin),
                   std::string("\n \n La partie est terminee. \n ") + c.resultat);
-        EXPECT_EQ(etat.tour, 0);
-        EXPECT_EQ(etat.rejouer, 0);
+        EXPECT_EQ(etat.tour, multiheap::tour_fini);
+        EXPECT_EQ(etat.rejouer, multiheap::rejouer_non);
     }
     tas({0, 1, 0});
-    etat.tour = 2;
-    etat.rejouer = 1;
+    etat.tour = multiheap::tour_a_la_machine;
+    etat.rejouer = multiheap::rejouer_oui;
     EXPECT_EQ(transcript(multiheap::testfin), "");
-    EXPECT_EQ(etat.tour, 2);
-    EXPECT_EQ(etat.rejouer, 1);
+    EXPECT_EQ(etat.tour, multiheap::tour_a_la_machine);
+    EXPECT_EQ(etat.rejouer, multiheap::rejouer_oui);
 }
 
 essai::Partie partie(const std::string& script) {
@@ -353,7 +359,7 @@ bool gagnante(std::vector<std::int32_t> t, std::int32_t dernier,
               std::map<std::vector<std::int32_t>, bool>& vus) {
     std::sort(t.begin(), t.end());
     if (std::all_of(t.begin(), t.end(), [](std::int32_t v) { return v == 0; })) {
-        return dernier == 2;  // the other side took the last match
+        return dernier == multiheap::dernier_perd;  // the other side took the last match
     }
     if (const auto it = vus.find(t); it != vus.end()) {
         return it->second;
@@ -371,7 +377,7 @@ bool gagnante(std::vector<std::int32_t> t, std::int32_t dernier,
 
 TEST(Machine, NeManqueJamaisUnePositionGagnante) {
     // Every position of four heaps of at most 7 matches, under both rules.
-    for (const std::int32_t dernier : {1, 2}) {
+    for (const std::int32_t dernier : {multiheap::dernier_gagne, multiheap::dernier_perd}) {
         std::map<std::vector<std::int32_t>, bool> vus;
         for (std::int32_t code = 1; code < 8 * 8 * 8 * 8; ++code) {
             const std::vector<std::int32_t> t = {code % 8, code / 8 % 8, code / 64 % 8, code / 512};
@@ -383,8 +389,8 @@ TEST(Machine, NeManqueJamaisUnePositionGagnante) {
                 etat.val[h] = t[h - 1];
             }
             etat.dernier = dernier;
-            etat.flag = 1;
-            etat.tour = 2;
+            etat.flag = multiheap::flag_historique;
+            etat.tour = multiheap::tour_a_la_machine;
             etat.gen.seed(static_cast<std::uint32_t>(code));
             transcript(multiheap::tour_machine);
             const std::vector<std::int32_t> apres(etat.val + 1, etat.val + 5);

@@ -14,8 +14,16 @@ namespace {
 using essai::TerminalScripte;
 using singleheap::etat;
 
+// Short names of the codes, for the tables of cases.
+constexpr auto G = singleheap::dernier_gagne;
+constexpr auto P = singleheap::dernier_perd;
+constexpr auto F = singleheap::tour_fini;
+constexpr auto J = singleheap::tour_au_joueur;
+constexpr auto M = singleheap::tour_a_la_machine;
+
 void jeu(std::int32_t N, std::int32_t n, std::int32_t jmax, std::int32_t ntas,
-         std::int32_t dernier = 1, std::int32_t flag = 2) {
+         std::int32_t dernier = singleheap::dernier_gagne,
+         std::int32_t flag = singleheap::flag_aide) {
     etat = singleheap::Etat{};
     etat.N = N;
     etat.n = n;
@@ -119,24 +127,24 @@ TEST(Affichage, AideDUnJeuQuiRetire) {
     const std::string groupe = fois(barre, 4) + gap;
     const std::string saut = " \n \n                ";
     const std::vector<Cas> cas = {
-        {16, 1, 3, 16, 1,
+        {16, 1, 3, 16, G,
          "       4 = 3 + 1    et     16 = ( 1 - 1 )   + 4 X 4 + 0" + saut + gap + fois(groupe, 4) +
              gap},
-        {16, 1, 3, 15, 1,
+        {16, 1, 3, 15, G,
          "       4 = 3 + 1    et     15 = ( 1 - 1 )   + 3 X 4 + 3" + saut + gap + fois(groupe, 3) +
              fois(barre, 3) + gap},
-        {16, 1, 3, 16, 2,
+        {16, 1, 3, 16, P,
          "       4 = 3 + 1    et     16 = 1 + 3 X 4 + 3" + saut + barre + gap + fois(groupe, 3) +
              fois(barre, 3)},
-        {20, 5, 3, 11, 1,
+        {20, 5, 3, 11, G,
          "       4 = 3 + 1    et     11 = ( 5 - 1 )   + 1 X 4 + 3" + saut + fois(barre, 4) + gap +
              groupe + fois(barre, 3) + gap},
         // A move past the end: the numbers go to 0 or below and only the first group is drawn.
-        {20, 5, 3, 3, 1,
+        {20, 5, 3, 3, G,
          "       4 = 3 + 1    et     3 = ( 5 - 1 )   + 0 X 4 + -1" + saut + fois(barre, 3) + gap +
              gap},
-        {20, 5, 3, 0, 2, "       4 = 3 + 1    et     0 = 5 + -1 X 4 + -1" + saut + gap},
-        {20, 5, 3, 4, 2,
+        {20, 5, 3, 0, P, "       4 = 3 + 1    et     0 = 5 + -1 X 4 + -1" + saut + gap},
+        {20, 5, 3, 4, P,
          "       4 = 3 + 1    et     4 = 5 + 0 X 4 + -1" + saut + fois(barre, 4) + gap},
     };
     for (const Cas& c : cas) {
@@ -155,23 +163,23 @@ TEST(Affichage, AideDUnJeuQuiAjoute) {
     };
     const std::string fin = " \n \n En cours  :     ";
     const std::vector<Cas> cas = {
-        {2, 12, 3, 2, 1,
+        {2, 12, 3, 2, G,
          "     4 = 3 + 1    et     12 - 2   =  2  +  2 X 4 \n \n A la fin  :     " +
              fois(barre, 2) + gap + fois(barre, 2) + gap + fois(barre, 4) + gap + fois(barre, 4) +
              gap + fin + fois(barre, 2) + gap},
-        {2, 12, 3, 7, 1,
+        {2, 12, 3, 7, G,
          "     4 = 3 + 1    et     12 - 7   =  1  +  1 X 4 \n \n A la fin  :     " +
              fois(barre, 2) + gap + fois(barre, 2) + gap + fois(barre, 4) + gap + fois(barre, 4) +
              gap + fin + fois(barre, 2) + gap + fois(barre, 2) + gap + fois(barre, 3)},
-        {0, 10, 3, 0, 2,
+        {0, 10, 3, 0, P,
          "     4 = 3 + 1    et     10  -  0  =  1  +  2 X 4  +  1  \n \n A la fin  :     " + barre +
              gap + fois(barre, 4) + gap + fois(barre, 4) + gap + barre + fin},
         // Start 1, target 4 with jmax 2: (4 - 1) % 3 is 0, so bar 1 is followed by both gaps.
-        {1, 4, 2, 2, 1,
+        {1, 4, 2, 2, G,
          "     3 = 2 + 1    et     4 - 2   =  2  +  0 X 3 \n \n A la fin  :     " + barre + gap +
              gap + fois(barre, 3) + gap + fin + barre + gap + gap + barre},
         // Past the end of an adding game.
-        {0, 3, 5, 7, 1,
+        {0, 3, 5, 7, G,
          "     6 = 5 + 1    et     3 - 7   =  -4  +  0 X 6 \n \n A la fin  :     " +
              fois(barre, 3) + gap + fin + fois(barre, 3) + gap + fois(barre, 4)},
     };
@@ -204,11 +212,11 @@ struct CasMachine {
 TEST(Machine, ResteModuloJmaxPlusUn) {
     // From state 1 the first draw of 1 to 3 is 1; from state 1000000 it is 3.
     const std::vector<CasMachine> cas = {
-        {16, 1, 3, 16, 1, 1, 1},      {16, 1, 3, 16, 1, 1000000, 3}, {16, 1, 3, 15, 1, 1, 3},
-        {16, 1, 3, 6, 1, 1, 2},       {16, 1, 3, 1, 1, 1, 1},        {16, 1, 3, 16, 2, 1, 3},
-        {16, 1, 3, 5, 2, 1000000, 3}, {16, 1, 3, 2, 2, 1, 1},        {16, 1, 3, 1, 2, 1000000, 1},
-        {20, 5, 3, 9, 1, 1, 1},       {0, 10, 3, 0, 1, 1, 2},        {0, 10, 3, 6, 1, 1000000, 3},
-        {0, 10, 3, 8, 1, 1, 2},       {0, 10, 3, 0, 2, 1, 1},        {0, 10, 3, 9, 2, 1000000, 3},
+        {16, 1, 3, 16, G, 1, 1},      {16, 1, 3, 16, G, 1000000, 3}, {16, 1, 3, 15, G, 1, 3},
+        {16, 1, 3, 6, G, 1, 2},       {16, 1, 3, 1, G, 1, 1},        {16, 1, 3, 16, P, 1, 3},
+        {16, 1, 3, 5, P, 1000000, 3}, {16, 1, 3, 2, P, 1, 1},        {16, 1, 3, 1, P, 1000000, 1},
+        {20, 5, 3, 9, G, 1, 1},       {0, 10, 3, 0, G, 1, 2},        {0, 10, 3, 6, G, 1000000, 3},
+        {0, 10, 3, 8, G, 1, 2},       {0, 10, 3, 0, P, 1, 1},        {0, 10, 3, 9, P, 1000000, 3},
     };
     for (const CasMachine& c : cas) {
         jeu(c.N, c.n, c.jmax, c.ntas, c.dernier);
@@ -227,30 +235,30 @@ TEST(Annonce, AppliqueLeCoupEtTesteLaFin) {
         std::int32_t tour_apres;
     };
     const std::vector<Cas> cas = {
-        {16, 1, 16, 3, 1, 1, "\n \n \t  La joueur va enlever 3  allumettes  \n \n", 13, "", 2},
-        {16, 1, 2, 2, 1, 1, "\n \n \t  La joueur va enlever 2  allumettes  \n \n", 0,
-         "\n \n \t Le joueur a gagne.", 0},
-        {16, 1, 1, 1, 2, 2, "\n \n \t  La machine va enlever 1  allumette  \n \n", 0,
-         "\n \n \t La machine a perdu.", 0},
+        {16, 1, 16, 3, J, G, "\n \n \t  La joueur va enlever 3  allumettes  \n \n", 13, "", M},
+        {16, 1, 2, 2, J, G, "\n \n \t  La joueur va enlever 2  allumettes  \n \n", 0,
+         "\n \n \t Le joueur a gagne.", F},
+        {16, 1, 1, 1, M, P, "\n \n \t  La machine va enlever 1  allumette  \n \n", 0,
+         "\n \n \t La machine a perdu.", F},
         // Past the end count: 6 less 3 ends the game as 6 less 2 would.
-        {20, 5, 6, 3, 1, 2, "\n \n \t  La joueur va enlever 3  allumettes  \n \n", 3,
-         "\n \n \t Le joueur a perdu.", 0},
-        {20, 5, 6, 1, 2, 1, "\n \n \t  La machine va enlever 1  allumette  \n \n", 5, "", 1},
-        {0, 10, 8, 2, 2, 1, "\n \n \t  La machine va ajouter 2  allumettes  \n \n", 10,
-         "\n \n \t La machine a gagne.", 0},
-        {0, 10, 9, 3, 2, 2, "\n \n \t  La machine va ajouter 3  allumettes  \n \n", 12,
-         "\n \n \t La machine a perdu.", 0},
-        {0, 10, 8, 1, 1, 1, "\n \n \t  La joueur va ajouter 1  allumette  \n \n", 9, "", 2},
+        {20, 5, 6, 3, J, P, "\n \n \t  La joueur va enlever 3  allumettes  \n \n", 3,
+         "\n \n \t Le joueur a perdu.", F},
+        {20, 5, 6, 1, M, G, "\n \n \t  La machine va enlever 1  allumette  \n \n", 5, "", J},
+        {0, 10, 8, 2, M, G, "\n \n \t  La machine va ajouter 2  allumettes  \n \n", 10,
+         "\n \n \t La machine a gagne.", F},
+        {0, 10, 9, 3, M, P, "\n \n \t  La machine va ajouter 3  allumettes  \n \n", 12,
+         "\n \n \t La machine a perdu.", F},
+        {0, 10, 8, 1, J, G, "\n \n \t  La joueur va ajouter 1  allumette  \n \n", 9, "", M},
     };
     for (const Cas& c : cas) {
-        for (const std::int32_t mode : {0, 1}) {
+        for (const std::int32_t mode : {singleheap::flag_en_cours, singleheap::flag_historique}) {
             jeu(c.N, c.n, 3, c.ntas, c.dernier, mode);
             etat.njeux = c.njeux;
             etat.tour = c.tour;
-            etat.rejouer = 2;
-            etat.debut = 1;
+            etat.rejouer = singleheap::rejouer_premiere;
+            etat.debut = singleheap::debut_introduction;
             const std::string t = transcript(singleheap::annonce);
-            const std::string commandes = mode == 0 ? "<pause><CLS>" : "<pause>";
+            const std::string commandes = mode == singleheap::flag_en_cours ? "<pause><CLS>" : "<pause>";
             EXPECT_EQ(t.substr(0, t.find(" \n \n    ")), c.debut + commandes) << c.ntas;
             EXPECT_EQ(etat.ntas, c.apres);
             EXPECT_EQ(etat.tour, c.tour_apres);
@@ -258,12 +266,12 @@ TEST(Annonce, AppliqueLeCoupEtTesteLaFin) {
                 std::string("\n \n \t La partie est terminee. \n ") + c.resultat;
             if (std::string(c.resultat).empty()) {
                 EXPECT_EQ(t.find("terminee"), std::string::npos);
-                EXPECT_EQ(etat.rejouer, 2);
+                EXPECT_EQ(etat.rejouer, singleheap::rejouer_premiere);
             } else {
                 ASSERT_GE(t.size(), fin.size());
                 EXPECT_EQ(t.substr(t.size() - fin.size()), fin);
-                EXPECT_EQ(etat.rejouer, 0);
-                EXPECT_EQ(etat.debut, 0);
+                EXPECT_EQ(etat.rejouer, singleheap::rejouer_non);
+                EXPECT_EQ(etat.debut, singleheap::debut_rejeu);
             }
         }
     }
@@ -319,7 +327,7 @@ bool gagnante(std::int32_t compte, std::map<std::int32_t, bool>& vus) {
     for (std::int32_t coup = 1; coup <= plus && !gagne; ++coup) {
         const std::int32_t suite = retire ? compte - coup : compte + coup;
         const bool fin = retire ? suite < etat.n : suite >= etat.n;
-        gagne = fin ? etat.dernier == 1 : !gagnante(suite, vus);
+        gagne = fin ? etat.dernier == singleheap::dernier_gagne : !gagnante(suite, vus);
     }
     return vus[compte] = gagne;
 }
@@ -331,8 +339,8 @@ TEST(Machine, NeManqueJamaisUnePositionGagnante) {
     // Removing and adding games, ends near and far, every maximum up to 6.
     for (const Jeu& j : {Jeu{30, 1}, Jeu{30, 7}, Jeu{0, 25}, Jeu{4, 30}}) {
         for (std::int32_t jmax = 1; jmax <= 6; ++jmax) {
-            for (const std::int32_t dernier : {1, 2}) {
-                jeu(j.N, j.n, jmax, 0, dernier, 1);
+            for (const std::int32_t dernier : {singleheap::dernier_gagne, singleheap::dernier_perd}) {
+                jeu(j.N, j.n, jmax, 0, dernier, singleheap::flag_historique);
                 std::map<std::int32_t, bool> vus;
                 const bool retire = j.N > j.n;
                 const std::int32_t bas = retire ? j.n : j.N;
@@ -346,7 +354,7 @@ TEST(Machine, NeManqueJamaisUnePositionGagnante) {
                     singleheap::choixjeu();
                     const std::int32_t suite = retire ? compte - etat.njeux : compte + etat.njeux;
                     const bool fin = retire ? suite < j.n : suite >= j.n;
-                    EXPECT_TRUE(fin ? dernier == 1 : !gagnante(suite, vus))
+                    EXPECT_TRUE(fin ? dernier == singleheap::dernier_gagne : !gagnante(suite, vus))
                         << j.N << " to " << j.n << ", max " << jmax << ", rule " << dernier
                         << ": from " << compte << " the machine plays " << etat.njeux;
                 }
