@@ -105,8 +105,12 @@ def entree(dossier, repetitions, reference):
         fichier = dossier / "entree"
         fichier.write_bytes(octets)
         for programme in (MULTIHEAP, SINGLEHEAP):
+            # The work is reading the input and writing the output (each refused line
+            # writes its prompt back): the baseline does both, to the same sink.
+            taille = octets_ecrits(programme, fichier)
             t = chronometrer(f"'{programme}' < '{fichier}' > /dev/null", repetitions)
-            b = chronometrer(f"wc -l < '{fichier}' > /dev/null", repetitions)
+            b = chronometrer(f"wc -l < '{fichier}' > /dev/null; head -c {taille} /dev/zero > /dev/null",
+                             repetitions)
             rapporter(f"{programme.name}: {nom}", t, b)
             un = pic(programme, ligne)
             rapporter_memoire(f"  peak resident size (one-line answer: {un} KiB)",

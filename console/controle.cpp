@@ -5,7 +5,8 @@
 #include <limits>
 
 #include "dialogue.hpp"
-#include "flux.hpp"
+#include "entree.hpp"
+#include "sortie.hpp"
 
 namespace console {
 namespace {

@@ -6,6 +6,8 @@ namespace console {
 
 // The process's streams and screen as the dialogue sees them. The programs run on
 // the system's own; tests plug in a scripted one to drive a whole dialogue in-process.
+// A terminal only reads, writes, shows and waits: the dialogue owns the buffers and
+// flushes them before it asks for a screen command.
 class Terminal {
   public:
     virtual ~Terminal() = default;
@@ -13,13 +15,14 @@ class Terminal {
     virtual std::size_t lire(char* tampon, std::size_t taille) = 0;
     // Writes all the bytes; false when the output is gone.
     virtual bool ecrire(const char* donnees, std::size_t taille) = 0;
-    // Whether standard input is a terminal (type-ahead is dropped, "pause" waits for a key).
+    // Whether standard input is a terminal: type-ahead is dropped before a question.
     virtual bool entree_interactive() const = 0;
     // Drops what the device holds that the program has not read yet.
     virtual void oublier_frappe() = 0;
-    // The two screen commands. Each flushes the dialogue's output first when it
-    // shows or waits for anything, so that a script that is not read from a
-    // terminal costs no write per command.
+    // Whether "pause" waits for a key here, and "CLS" clears a screen.
+    virtual bool pause_attend() const = 0;
+    virtual bool cls_efface() const = 0;
+    // The two screen commands, called only where they wait or clear.
     virtual void pause() = 0;
     virtual void cls() = 0;
 };

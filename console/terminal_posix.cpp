@@ -11,7 +11,6 @@
 #include <cstring>
 #include <iterator>
 
-#include "flux.hpp"
 #include "terminal.hpp"
 
 namespace console {
@@ -155,11 +154,14 @@ class TerminalPosix final : public Terminal {
 
     void oublier_frappe() override { ::tcflush(STDIN_FILENO, TCIFLUSH); }
 
+    // A piped script holds only answers: no key to wait for.
+    bool pause_attend() const override { return entree_terminal_; }
+    bool cls_efface() const override { return sortie_terminal_; }
+
     void pause() override {
-        if (!entree_terminal_ || ::tcgetattr(STDIN_FILENO, &reglage_avant) != 0) {
-            return;  // no key to wait for: a piped script holds only answers
+        if (::tcgetattr(STDIN_FILENO, &reglage_avant) != 0) {
+            return;
         }
-        vider();
         ecrire(invitation_pause, sizeof invitation_pause - 1);
         reglage_attente = reglage_avant;
         reglage_attente.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
@@ -178,11 +180,7 @@ class TerminalPosix final : public Terminal {
         ecrire("\n", 1);
     }
 
-    void cls() override {
-        if (sortie_terminal_) {
-            console::ecrire(std::string_view(effacement, sizeof effacement - 1));
-        }
-    }
+    void cls() override { ecrire(effacement, sizeof effacement - 1); }
 
   private:
     bool entree_terminal_;

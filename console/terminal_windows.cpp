@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 
-#include "flux.hpp"
 #include "terminal.hpp"
 
 namespace console {
@@ -39,16 +38,12 @@ class TerminalWindows final : public Terminal {
 
     void oublier_frappe() override { ::FlushConsoleInputBuffer(::GetStdHandle(STD_INPUT_HANDLE)); }
 
-    // The command interpreter writes straight to the console: flush ours first.
-    void pause() override {
-        vider();
-        static_cast<void>(std::system("pause"));
-    }
+    bool pause_attend() const override { return true; }
+    bool cls_efface() const override { return true; }
 
-    void cls() override {
-        vider();
-        static_cast<void>(std::system("CLS"));
-    }
+    void pause() override { static_cast<void>(std::system("pause")); }
+
+    void cls() override { static_cast<void>(std::system("CLS")); }
 
   private:
     bool entree_terminal_;

@@ -1,4 +1,4 @@
-#include "console/flux.hpp"
+#include "console/sortie.hpp"
 #include "etat.hpp"
 
 namespace multiheap {

@@ -1,5 +1,5 @@
 #include "console/controle.hpp"
-#include "console/flux.hpp"
+#include "console/sortie.hpp"
 #include "etat.hpp"
 
 namespace multiheap {

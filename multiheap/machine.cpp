@@ -1,4 +1,5 @@
-#include "console/flux.hpp"
+#include "console/ecran.hpp"
+#include "console/sortie.hpp"
 #include "console/hasard.hpp"
 #include "etat.hpp"
 

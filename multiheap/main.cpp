@@ -1,4 +1,4 @@
-#include "console/flux.hpp"
+#include "console/lancer.hpp"
 #include "etat.hpp"
 
 int main() {

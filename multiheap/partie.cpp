@@ -1,5 +1,6 @@
 #include "console/controle.hpp"
-#include "console/flux.hpp"
+#include "console/ecran.hpp"
+#include "console/sortie.hpp"
 #include "console/hasard.hpp"
 #include "etat.hpp"
 

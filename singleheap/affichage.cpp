@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/flux.hpp"
+#include "console/sortie.hpp"
 #include "etat.hpp"
 
 namespace singleheap {

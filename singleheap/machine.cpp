@@ -1,6 +1,7 @@
 #include <algorithm>
 
-#include "console/flux.hpp"
+#include "console/ecran.hpp"
+#include "console/sortie.hpp"
 #include "console/hasard.hpp"
 #include "etat.hpp"
 

@@ -6,7 +6,9 @@
 
 #include "console/controle.hpp"
 #include "console/dialogue.hpp"
-#include "console/flux.hpp"
+#include "console/entree.hpp"
+#include "console/lancer.hpp"
+#include "console/sortie.hpp"
 #include "console/hasard.hpp"
 #include "terminal_scripte.hpp"
 

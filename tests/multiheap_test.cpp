@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/flux.hpp"
+#include "console/sortie.hpp"
 #include "multiheap/etat.hpp"
 #include "terminal_scripte.hpp"
 
@@ -308,24 +308,17 @@ essai::Partie partie(const std::string& script) {
     return essai::partie(etat, multiheap::main, script);
 }
 
-struct CasDialogue {
-    const char* nom;
-};
-
-class Dialogue : public testing::TestWithParam<CasDialogue> {};
+class Dialogue : public testing::TestWithParam<std::string> {};
 
 TEST_P(Dialogue, TranscriptComplet) {
-    const std::string nom = std::string("multiheap/") + GetParam().nom;
+    const std::string nom = "multiheap/" + GetParam();
     const essai::Partie p = partie(essai::fixture(nom + ".entree"));
     EXPECT_EQ(p.statut, 1);
     essai::comparer_fixture(p.transcript, nom + ".sortie");
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, Dialogue,
-                         testing::Values(CasDialogue{"exemple"}, CasDialogue{"interruptions"},
-                                         CasDialogue{"recommencer"}, CasDialogue{"fin_saisie"},
-                                         CasDialogue{"machine"}, CasDialogue{"complet"}),
-                         [](const auto& info) { return std::string(info.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Fixtures, Dialogue, testing::ValuesIn(essai::scripts("multiheap")),
+                         [](const auto& info) { return info.param; });
 
 TEST(Dialogue, RecommencerAvecMoinsDeTasNeGardeRienDesAnciens) {
     // Five heaps, then a restart with two: heaps 3 to 50 hold nothing afterwards.

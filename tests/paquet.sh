@@ -28,7 +28,7 @@ dpkg-deb -x "$paquet" "$travail/deb"
 [ "$(dpkg-deb -f "$paquet" Section)" = games ] || { echo "the package is not in section games"; exit 1; }
 dpkg-deb -f "$paquet" Depends | grep -q libc6 || { echo "no dependencies computed"; exit 1; }
 zcat "$travail/deb/usr/share/man/man6/multiheap.6.gz" | groff -man -ww -z
-for cas in multiheap/exemple singleheap/partie; do
+for cas in $(python3 tests/e2e/fixtures.py); do
     jeu="${cas%%/*}"
     python3 tests/e2e/tube.py "$travail/deb/usr/bin/$jeu" \
         "tests/fixtures/$cas.entree" "tests/fixtures/$cas.sortie"

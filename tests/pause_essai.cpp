@@ -1,7 +1,9 @@
 // A small program that waits twice for a key on the system's terminal, between
 // three letters, for the tests that drive it in a pseudo-terminal.
 #include "console/dialogue.hpp"
-#include "console/flux.hpp"
+#include "console/ecran.hpp"
+#include "console/lancer.hpp"
+#include "console/sortie.hpp"
 
 namespace {
 console::Dialogue enregistrement;

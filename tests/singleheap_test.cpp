@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console/flux.hpp"
+#include "console/entree.hpp"
+#include "console/sortie.hpp"
 #include "singleheap/etat.hpp"
 #include "terminal_scripte.hpp"
 
@@ -281,23 +282,17 @@ essai::Partie partie(const std::string& script) {
     return essai::partie(etat, singleheap::main, script);
 }
 
-struct CasDialogue {
-    const char* nom;
-};
-
-class Dialogue : public testing::TestWithParam<CasDialogue> {};
+class Dialogue : public testing::TestWithParam<std::string> {};
 
 TEST_P(Dialogue, TranscriptComplet) {
-    const std::string nom = std::string("singleheap/") + GetParam().nom;
+    const std::string nom = "singleheap/" + GetParam();
     const essai::Partie p = partie(essai::fixture(nom + ".entree"));
     EXPECT_EQ(p.statut, 1);
     essai::comparer_fixture(p.transcript, nom + ".sortie");
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, Dialogue,
-                         testing::Values(CasDialogue{"partie"}, CasDialogue{"effacement"},
-                                         CasDialogue{"fin_saisie"}, CasDialogue{"complet"}),
-                         [](const auto& info) { return std::string(info.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Fixtures, Dialogue, testing::ValuesIn(essai::scripts("singleheap")),
+                         [](const auto& info) { return info.param; });
 
 TEST(Dialogue, UnCoupTropGrandRameneLaQuestion) {
     // Classic game, the player first: 4 is above the maximum of 3 and brings the prompt

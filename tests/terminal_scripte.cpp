@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-#include "console/flux.hpp"
 
 namespace essai {
 
@@ -27,12 +27,10 @@ bool TerminalScripte::ecrire(const char* donnees, std::size_t taille) {
 }
 
 void TerminalScripte::pause() {
-    console::vider();
     transcript += "<pause>";
 }
 
 void TerminalScripte::cls() {
-    console::vider();
     transcript += "<CLS>";
 }
 
@@ -45,6 +43,18 @@ std::string fixture(std::string_view nom) {
     std::ostringstream contenu;
     contenu << f.rdbuf();
     return contenu.str();
+}
+
+std::vector<std::string> scripts(std::string_view programme) {
+    std::vector<std::string> noms;
+    const std::filesystem::path dossier = std::filesystem::path(NIM_FIXTURES) / programme;
+    for (const auto& f : std::filesystem::directory_iterator(dossier)) {
+        if (f.path().extension() == ".entree") {
+            noms.push_back(f.path().stem().string());
+        }
+    }
+    std::sort(noms.begin(), noms.end());
+    return noms;
 }
 
 std::string sans_marques(std::string texte) {

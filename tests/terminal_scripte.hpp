@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "console/flux.hpp"
+#include "console/lancer.hpp"
 #include "console/terminal.hpp"
 
 namespace essai {
@@ -23,6 +24,8 @@ class TerminalScripte final : public console::Terminal {
     bool ecrire(const char* donnees, std::size_t taille) override;
     bool entree_interactive() const override { return interactive_; }
     void oublier_frappe() override { ++oublis; }
+    bool pause_attend() const override { return true; }
+    bool cls_efface() const override { return true; }
     void pause() override;
     void cls() override;
 
@@ -40,6 +43,9 @@ class TerminalScripte final : public console::Terminal {
 
 // Reads a file of the fixtures folder.
 std::string fixture(std::string_view nom);
+
+// The names of the scripted games of a program: each NAME.entree of its folder.
+std::vector<std::string> scripts(std::string_view programme);
 
 // Removes the screen command markers, for a transcript seen through a pipe.
 std::string sans_marques(std::string texte);

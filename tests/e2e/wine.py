@@ -17,11 +17,10 @@ import subprocess
 import sys
 import tempfile
 
-RACINE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-FIXTURES = os.path.join(RACINE, "tests", "fixtures")
+from fixtures import FIXTURES, hors_hasard
+
 PAUSE_WINE = b"Press any key to continue... "
-CAS = ["multiheap/exemple", "multiheap/machine", "multiheap/fin_saisie",
-       "singleheap/partie", "singleheap/effacement", "singleheap/fin_saisie"]
+CAS = hors_hasard()
 
 
 def main():

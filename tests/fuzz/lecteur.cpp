@@ -5,7 +5,8 @@
 
 #include "console/controle.hpp"
 #include "console/dialogue.hpp"
-#include "console/flux.hpp"
+#include "console/entree.hpp"
+#include "console/sortie.hpp"
 #include "terminal_fuzz.hpp"
 
 namespace {

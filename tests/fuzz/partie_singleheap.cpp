@@ -1,7 +1,7 @@
 // A whole game of singleheap in-process on the fuzzer's bytes.
 #include <cstdlib>
 
-#include "console/flux.hpp"
+#include "console/lancer.hpp"
 #include "singleheap/etat.hpp"
 #include "terminal_fuzz.hpp"
 

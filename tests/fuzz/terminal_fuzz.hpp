@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/flux.hpp"
+#include "console/lancer.hpp"
 #include "console/terminal.hpp"
 
 namespace essai {
@@ -42,6 +42,8 @@ class TerminalFuzz final : public console::Terminal {
 
     bool entree_interactive() const override { return false; }
     void oublier_frappe() override {}
+    bool pause_attend() const override { return false; }
+    bool cls_efface() const override { return false; }
     void pause() override {}
     void cls() override {}
 

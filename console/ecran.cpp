@@ -1,0 +1,25 @@
+#include "ecran.hpp"
+
+#include "sortie.hpp"
+#include "terminal.hpp"
+
+namespace console {
+
+// The dialogue alone decides when its output goes out: the terminal only shows and waits.
+void pause() {
+    Terminal& t = terminal();
+    if (t.pause_attend()) {
+        vider();
+        t.pause();
+    }
+}
+
+void cls() {
+    Terminal& t = terminal();
+    if (t.cls_efface()) {
+        vider();
+        t.cls();
+    }
+}
+
+}  // namespace console

@@ -1,0 +1,91 @@
+#include "entree.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "sortie.hpp"
+#include "terminal.hpp"
+
+namespace console {
+namespace {
+
+constexpr std::size_t taille_tampon = 1 << 16;
+
+struct Entree {
+    char octets[taille_tampon];
+    std::size_t debut;
+    std::size_t fin;
+    bool epuisee;  // end of input seen: never read again
+};
+
+Entree entree;
+
+// Refills the input buffer once it is all consumed; false at end of input.
+bool remplir() {
+    if (entree.debut < entree.fin) {
+        return true;
+    }
+    if (entree.epuisee) {
+        return false;
+    }
+    // The player must see everything written before the program waits for input.
+    vider();
+    entree.debut = 0;
+    entree.fin = terminal().lire(entree.octets, taille_tampon);
+    entree.epuisee = entree.fin == 0;
+    return !entree.epuisee;
+}
+
+}  // namespace
+
+void oublier_entree() {
+    entree.debut = entree.fin = 0;
+    entree.epuisee = false;
+}
+
+bool lire_ligne(char* ligne, std::int32_t capacite, std::int32_t& longueur) {
+    std::size_t garde = 0;
+    bool perdu = false;     // characters beyond the capacity were dropped
+    bool cr_final = false;  // the last character of the line so far is '\r'
+    bool quelque_chose = false;
+    bool fin_de_ligne = false;
+    const auto place = static_cast<std::size_t>(capacite);
+    while (!fin_de_ligne && remplir()) {
+        quelque_chose = true;
+        const char* debut = entree.octets + entree.debut;
+        const std::size_t reste = entree.fin - entree.debut;
+        const void* nl = std::memchr(debut, '\n', reste);
+        const std::size_t segment =
+            nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - debut) : reste;
+        const std::size_t pris = std::min(segment, place - garde);
+        std::memcpy(ligne + garde, debut, pris);
+        garde += pris;
+        perdu = perdu || pris < segment;
+        if (segment > 0) {
+            cr_final = debut[segment - 1] == '\r';
+        }
+        fin_de_ligne = nl != nullptr;
+        entree.debut += segment + (fin_de_ligne ? 1 : 0);
+    }
+    if (!quelque_chose) {
+        return false;
+    }
+    // The '\r' of a final CR LF belongs to the line end; kept only if nothing after it was dropped.
+    if (fin_de_ligne && cr_final && !perdu && garde > 0) {
+        --garde;
+    }
+    ligne[garde] = '\0';
+    longueur = static_cast<std::int32_t>(garde);
+    return true;
+}
+
+void reinitialiser_entree() {
+    if (!terminal().entree_interactive()) {
+        return;  // from a pipe or a file every line is an answer
+    }
+    entree.debut = entree.fin = 0;
+    terminal().oublier_frappe();
+}
+
+}  // namespace console

@@ -1,0 +1,22 @@
+#!/usr/bin/env python3
+"""The scripted games that play without the generator's state set: every pair
+NAME.entree, NAME.sortie of tests/fixtures/ but those that au_hasard.txt names.
+
+usage: fixtures.py   prints them, one PROGRAM/NAME a line
+"""
+import glob
+import os
+
+FIXTURES = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "fixtures")
+
+
+def hors_hasard():
+    with open(os.path.join(FIXTURES, "au_hasard.txt"), encoding="ascii") as f:
+        au_hasard = {ligne.strip() for ligne in f if ligne.strip() and not ligne.startswith("#")}
+    cas = (os.path.relpath(p, FIXTURES)[:-len(".entree")]
+           for p in glob.glob(os.path.join(FIXTURES, "*", "*.entree")))
+    return sorted(c for c in cas if c not in au_hasard)
+
+
+if __name__ == "__main__":
+    print("\n".join(hors_hasard()))
