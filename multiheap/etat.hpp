@@ -13,9 +13,9 @@ constexpr std::int32_t tas_max = 50;
 constexpr std::int32_t taille_table = tas_max + 1;
 
 // Codes of `flag`, the display mode.
-constexpr std::int32_t flag_en_cours = 0;   // only the game in progress: CLS after each move
-constexpr std::int32_t flag_historique = 1; // the whole history, never cleared
-constexpr std::int32_t flag_aide = 2;       // the history and the binary digits of each heap
+constexpr std::int32_t flag_en_cours = 0;    // only the game in progress: CLS after each move
+constexpr std::int32_t flag_historique = 1;  // the whole history, never cleared
+constexpr std::int32_t flag_aide = 2;        // the history and the binary digits of each heap
 // Codes of `config`.
 constexpr std::int32_t config_classique = 1;
 constexpr std::int32_t config_perso = 2;

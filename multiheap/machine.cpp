@@ -1,6 +1,6 @@
 #include "console/ecran.hpp"
-#include "console/sortie.hpp"
 #include "console/hasard.hpp"
+#include "console/sortie.hpp"
 #include "etat.hpp"
 
 namespace multiheap {

@@ -1,7 +1,7 @@
 #include "console/controle.hpp"
 #include "console/ecran.hpp"
-#include "console/sortie.hpp"
 #include "console/hasard.hpp"
+#include "console/sortie.hpp"
 #include "etat.hpp"
 
 namespace multiheap {

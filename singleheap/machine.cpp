@@ -1,8 +1,8 @@
 #include <algorithm>
 
 #include "console/ecran.hpp"
-#include "console/sortie.hpp"
 #include "console/hasard.hpp"
+#include "console/sortie.hpp"
 #include "etat.hpp"
 
 namespace singleheap {

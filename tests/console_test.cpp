@@ -7,9 +7,9 @@
 #include "console/controle.hpp"
 #include "console/dialogue.hpp"
 #include "console/entree.hpp"
+#include "console/hasard.hpp"
 #include "console/lancer.hpp"
 #include "console/sortie.hpp"
-#include "console/hasard.hpp"
 #include "terminal_scripte.hpp"
 
 namespace {

@@ -259,7 +259,8 @@ TEST(Annonce, AppliqueLeCoupEtTesteLaFin) {
             etat.rejouer = singleheap::rejouer_premiere;
             etat.debut = singleheap::debut_introduction;
             const std::string t = transcript(singleheap::annonce);
-            const std::string commandes = mode == singleheap::flag_en_cours ? "<pause><CLS>" : "<pause>";
+            const std::string commandes =
+                mode == singleheap::flag_en_cours ? "<pause><CLS>" : "<pause>";
             EXPECT_EQ(t.substr(0, t.find(" \n \n    ")), c.debut + commandes) << c.ntas;
             EXPECT_EQ(etat.ntas, c.apres);
             EXPECT_EQ(etat.tour, c.tour_apres);
@@ -334,7 +335,8 @@ TEST(Machine, NeManqueJamaisUnePositionGagnante) {
     // Removing and adding games, ends near and far, every maximum up to 6.
     for (const Jeu& j : {Jeu{30, 1}, Jeu{30, 7}, Jeu{0, 25}, Jeu{4, 30}}) {
         for (std::int32_t jmax = 1; jmax <= 6; ++jmax) {
-            for (const std::int32_t dernier : {singleheap::dernier_gagne, singleheap::dernier_perd}) {
+            for (const std::int32_t dernier :
+                 {singleheap::dernier_gagne, singleheap::dernier_perd}) {
                 jeu(j.N, j.n, jmax, 0, dernier, singleheap::flag_historique);
                 std::map<std::int32_t, bool> vus;
                 const bool retire = j.N > j.n;

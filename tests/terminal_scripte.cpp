@@ -7,7 +7,6 @@
 #include <sstream>
 #include <stdexcept>
 
-
 namespace essai {
 
 std::size_t TerminalScripte::lire(char* tampon, std::size_t taille) {
