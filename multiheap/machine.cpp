@@ -142,6 +142,7 @@ void montrer_coup(const char* annonce) {
     etat.val[etat.ntas] -= etat.njeux;
 }
 
+// The machine's move only, here; the player's is announced by tour_joueur.
 std::int32_t annonce() {
     montrer_coup("\n \n \t La machine va enlever ");
     etat.tour = tour_au_joueur;

@@ -134,6 +134,7 @@ void effacer_etat() {
 
 }  // namespace
 
+// Unlike singleheap, an interruption is a turn code of its own (tour_interrompu).
 std::int32_t teststop() {
     if (etat.njeux == 0 || etat.tas == 0) {
         etat.tour = tour_interrompu;

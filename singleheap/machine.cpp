@@ -47,6 +47,7 @@ std::int32_t choixjeu() {
     return 0;
 }
 
+// Announces and applies either side's move, unlike multiheap's machine-only annonce.
 std::int32_t annonce() {
     console::ecrire("\n \n \t ");
     if (etat.tour == tour_a_la_machine) {

@@ -150,6 +150,7 @@ void questions_rejouer() {
 
 }  // namespace
 
+// Unlike multiheap, an interruption simply ends the game (tour_fini) and its replays.
 std::int32_t teststop() {
     if (etat.njeux == 0) {
         etat.tour = tour_fini;
