@@ -3,6 +3,11 @@
 //   ESC[H   cursor to the top left corner
 //   ESC[2J  clear the screen
 //   ESC[3J  clear the scrollback
+//
+// The key wait keeps every signal it handles blocked but inside pselect, and its
+// handlers only note the signal: the terminal is changed and restored by the wait
+// itself, never from a handler, so no signal can land between a change and its flag.
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -19,12 +24,27 @@ namespace {
 constexpr char invitation_pause[] = "Appuyez sur une touche pour continuer...";
 constexpr char effacement[] = "\x1b[H\x1b[2J\x1b[3J";
 
-// The signals that end the program during the key wait, then the stop signal.
-constexpr int signaux_fin[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// After a key's first byte, the bytes that follow within this moment belong to the
+// same key. A local terminal sends a key (an escape sequence, a UTF-8 character, a
+// paste) in one write; a remote link may split it, but its pieces arrive within a
+// few milliseconds. 30 ms is well above that and below the 33 ms between the
+// repeats of a held key at the fastest usual repeat rate.
+constexpr long moment_touche_ns = 30'000'000;
 
-// The terminal's settings before the key wait and during it, for the signal handlers.
-termios reglage_avant;
-termios reglage_attente;
+// The signals that end the program during the key wait, and those that stop it.
+constexpr int signaux_fin[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int signaux_arret[] = {SIGTSTP};
+
+volatile std::sig_atomic_t fin_recue = 0;    // a signal of signaux_fin, 0 none
+volatile std::sig_atomic_t arret_recu = 0;   // a signal of signaux_arret, 0 none
+
+void noter_fin(int signal) {
+    fin_recue = signal;
+}
+
+void noter_arret(int signal) {
+    arret_recu = signal;
+}
 
 bool ecrire_tout(int fd, const char* donnees, std::size_t taille) {
     while (taille > 0) {
@@ -41,92 +61,174 @@ bool ecrire_tout(int fd, const char* donnees, std::size_t taille) {
     return true;
 }
 
-void sur_signal_fin(int signal) {
-    const int sauve = errno;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &reglage_avant);
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);  // delivered with its default action once this handler returns
-    errno = sauve;
+void montrer(const char* texte, std::size_t taille) {
+    static_cast<void>(ecrire_tout(STDOUT_FILENO, texte, taille));
 }
 
-void sur_suspension(int) {
-    const int sauve = errno;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &reglage_avant);
-    std::signal(SIGTSTP, SIG_DFL);
-    sigset_t arret;
-    sigemptyset(&arret);
-    sigaddset(&arret, SIGTSTP);
-    ::sigprocmask(SIG_UNBLOCK, &arret, nullptr);
-    std::raise(SIGTSTP);  // stops here until the shell continues the program
-    struct sigaction action {};
-    action.sa_handler = sur_suspension;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGTSTP, &action, nullptr);
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &reglage_attente);
-    errno = sauve;
-}
-
-// Installs a handler unless the signal is ignored (as under nohup, or in a job
-// started without job control): an ignored signal stays ignored.
-void intercepter(int signal, void (*gestion)(int), struct sigaction& ancien) {
+// Sets the action of `signal`, unless it was ignored when the wait began (as under
+// nohup, or in a job started without job control): an ignored signal stays ignored.
+void intercepter(int signal, void (*noter)(int), struct sigaction& ancien) {
     ::sigaction(signal, nullptr, &ancien);
     if (ancien.sa_handler == SIG_IGN) {
         return;
     }
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
-    action.sa_handler = gestion;
+    action.sa_handler = noter;
     ::sigaction(signal, &action, nullptr);
 }
 
-// Handlers installed for the length of the key wait, and the previous ones kept.
-class Gardien {
-  public:
-    Gardien() {
-        for (std::size_t i = 0; i < std::size(signaux_fin); ++i) {
-            intercepter(signaux_fin[i], sur_signal_fin, anciens_[i]);
-        }
-        intercepter(SIGTSTP, sur_suspension, ancien_arret_);
-    }
-    ~Gardien() {
-        for (std::size_t i = 0; i < std::size(signaux_fin); ++i) {
-            ::sigaction(signaux_fin[i], &anciens_[i], nullptr);
-        }
-        ::sigaction(SIGTSTP, &ancien_arret_, nullptr);
-    }
-    Gardien(const Gardien&) = delete;
-    Gardien& operator=(const Gardien&) = delete;
-
-  private:
-    struct sigaction anciens_[std::size(signaux_fin)]{};
-    struct sigaction ancien_arret_ {};
-};
-
-// Blocks the handled signals while the terminal's mode changes.
-class Blocage {
-  public:
-    Blocage() {
-        sigset_t tous;
-        sigemptyset(&tous);
-        for (const int s : signaux_fin) {
-            sigaddset(&tous, s);
-        }
-        sigaddset(&tous, SIGTSTP);
-        ::sigprocmask(SIG_BLOCK, &tous, &avant_);
-    }
-    ~Blocage() { ::sigprocmask(SIG_SETMASK, &avant_, nullptr); }
-    Blocage(const Blocage&) = delete;
-    Blocage& operator=(const Blocage&) = delete;
-
-  private:
-    sigset_t avant_{};
-};
-
-void attendre_touche() {
-    char touche = 0;
-    while (::read(STDIN_FILENO, &touche, 1) < 0 && errno == EINTR) {
-    }
+void par_defaut(int signal) {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = SIG_DFL;
+    ::sigaction(signal, &action, nullptr);
 }
+
+// Delivers a signal held back by the mask with its default action.
+void subir(int signal) {
+    par_defaut(signal);
+    std::raise(signal);
+    sigset_t seul;
+    sigemptyset(&seul);
+    sigaddset(&seul, signal);
+    ::sigprocmask(SIG_UNBLOCK, &seul, nullptr);  // stops or ends the program here
+    ::sigprocmask(SIG_BLOCK, &seul, nullptr);
+}
+
+// One key wait: the handled signals blocked and noted, the terminal's settings
+// before it, and whether the terminal is in the wait's mode now.
+class Attente {
+  public:
+    Attente(const termios& avant) : avant_(avant), attente_(avant) {
+        attente_.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        attente_.c_cc[VMIN] = 0;  // reads never block: pselect does the waiting
+        attente_.c_cc[VTIME] = 0;
+        sigemptyset(&geres_);
+        for (const int s : signaux_fin) {
+            sigaddset(&geres_, s);
+        }
+        for (const int s : signaux_arret) {
+            sigaddset(&geres_, s);
+        }
+        ::sigprocmask(SIG_BLOCK, &geres_, &masque_avant_);
+        ouvert_ = masque_avant_;
+        for (const int s : signaux_fin) {
+            sigdelset(&ouvert_, s);
+        }
+        for (const int s : signaux_arret) {
+            sigdelset(&ouvert_, s);
+        }
+        fin_recue = 0;
+        arret_recu = 0;
+        for (std::size_t i = 0; i < std::size(signaux_fin); ++i) {
+            intercepter(signaux_fin[i], noter_fin, anciens_fin_[i]);
+        }
+        for (std::size_t i = 0; i < std::size(signaux_arret); ++i) {
+            intercepter(signaux_arret[i], noter_arret, anciens_arret_[i]);
+        }
+    }
+
+    ~Attente() {
+        quitter_mode();
+        for (std::size_t i = 0; i < std::size(signaux_fin); ++i) {
+            ::sigaction(signaux_fin[i], &anciens_fin_[i], nullptr);
+        }
+        for (std::size_t i = 0; i < std::size(signaux_arret); ++i) {
+            ::sigaction(signaux_arret[i], &anciens_arret_[i], nullptr);
+        }
+        // A signal that came after the key is delivered now, the terminal restored.
+        ::sigprocmask(SIG_SETMASK, &masque_avant_, nullptr);
+    }
+
+    Attente(const Attente&) = delete;
+    Attente& operator=(const Attente&) = delete;
+
+    // Waits for one key: its first byte and whatever arrives with it.
+    void touche() {
+        bool premier_octet_lu = false;
+        bool reprise = false;
+        for (;;) {
+            const int pret = guetter(premier_octet_lu);
+            traiter_signaux(reprise);
+            if (!en_mode_) {
+                entrer_mode(reprise);
+                continue;
+            }
+            if (pret == 0 && premier_octet_lu) {
+                return;  // nothing more came with the key
+            }
+            if (pret <= 0) {
+                continue;  // a signal, or the moment after the key is not over
+            }
+            char octets[256];
+            const ssize_t n = ::read(STDIN_FILENO, octets, sizeof octets);
+            if (n > 0) {
+                premier_octet_lu = true;
+            } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+                return;  // the terminal hung up: the next read ends the dialogue
+            }
+        }
+    }
+
+  private:
+    // Waits until the input is readable or a signal comes; after the first byte,
+    // for a moment only. Returns pselect's result.
+    int guetter(bool premier_octet_lu) {
+        fd_set lisibles;
+        FD_ZERO(&lisibles);
+        FD_SET(STDIN_FILENO, &lisibles);
+        timespec moment{0, moment_touche_ns};
+        timespec aucun{0, 0};
+        const timespec* delai = !en_mode_ ? &aucun : premier_octet_lu ? &moment : nullptr;
+        return ::pselect(STDIN_FILENO + 1, &lisibles, nullptr, nullptr, delai, &ouvert_);
+    }
+
+    void traiter_signaux(bool& reprise) {
+        if (fin_recue != 0) {
+            const int s = fin_recue;
+            quitter_mode();
+            subir(s);
+        }
+        if (arret_recu != 0) {
+            const int s = arret_recu;
+            arret_recu = 0;
+            quitter_mode();
+            subir(s);  // stopped until the shell continues the program
+            struct sigaction ancien {};
+            intercepter(s, noter_arret, ancien);
+            reprise = true;
+        }
+    }
+
+    // Puts the terminal in the wait's mode, drops what was typed before the
+    // invitation shows, and shows it; after a stop, again on a line of its own.
+    void entrer_mode(bool reprise) {
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &attente_);
+        en_mode_ = true;
+        ::tcflush(STDIN_FILENO, TCIFLUSH);
+        if (reprise) {
+            montrer("\n", 1);
+        }
+        montrer(invitation_pause, sizeof invitation_pause - 1);
+    }
+
+    void quitter_mode() {
+        if (en_mode_) {
+            ::tcsetattr(STDIN_FILENO, TCSANOW, &avant_);
+            en_mode_ = false;
+        }
+    }
+
+    termios avant_;
+    termios attente_;
+    bool en_mode_ = false;
+    sigset_t geres_{};
+    sigset_t masque_avant_{};
+    sigset_t ouvert_{};  // the mask inside pselect: the handled signals let through
+    struct sigaction anciens_fin_[std::size(signaux_fin)]{};
+    struct sigaction anciens_arret_[std::size(signaux_arret)]{};
+};
 
 class TerminalPosix final : public Terminal {
   public:
@@ -159,28 +261,18 @@ class TerminalPosix final : public Terminal {
     bool cls_efface() const override { return sortie_terminal_; }
 
     void pause() override {
-        if (::tcgetattr(STDIN_FILENO, &reglage_avant) != 0) {
+        termios avant{};
+        if (::tcgetattr(STDIN_FILENO, &avant) != 0) {
             return;
         }
-        ecrire(invitation_pause, sizeof invitation_pause - 1);
-        reglage_attente = reglage_avant;
-        reglage_attente.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-        reglage_attente.c_cc[VMIN] = 1;
-        reglage_attente.c_cc[VTIME] = 0;
         {
-            Gardien gardien;
-            {
-                Blocage blocage;
-                ::tcsetattr(STDIN_FILENO, TCSANOW, &reglage_attente);
-            }
-            attendre_touche();
-            Blocage blocage;
-            ::tcsetattr(STDIN_FILENO, TCSANOW, &reglage_avant);
+            Attente attente(avant);
+            attente.touche();
         }
-        ecrire("\n", 1);
+        montrer("\n", 1);
     }
 
-    void cls() override { ecrire(effacement, sizeof effacement - 1); }
+    void cls() override { montrer(effacement, sizeof effacement - 1); }
 
   private:
     bool entree_terminal_;

@@ -1,21 +1,46 @@
-// The system's streams on Windows: the C runtime's descriptors 0 and 1 and the
-// command interpreter's own "pause" and "CLS". Input stays in text mode, so CR LF
-// arrives as a line end; output is binary, so the texts go out byte for byte as
-// on POSIX (the console starts a new line at a line feed alone).
+// The system's streams on Windows: the C runtime's descriptors 0 and 1, both in
+// binary mode so that the reader alone decides what ends a line and the texts go
+// out byte for byte as on POSIX (the console starts a new line at a line feed
+// alone); the console API for "pause" and "CLS", and no command interpreter.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
-
-#include <cstdlib>
 
 #include "terminal.hpp"
 
 namespace console {
 namespace {
 
+constexpr char invitation_pause[] = "Appuyez sur une touche pour continuer...";
+
+bool est_console(HANDLE h) {
+    DWORD mode = 0;
+    return ::GetConsoleMode(h, &mode) != 0;
+}
+
+// A key press: a key going down that gives a character, or a navigation or function
+// key. Releases, Shift, Ctrl or Alt alone, mouse, focus and size events are not.
+bool est_touche(const INPUT_RECORD& e) {
+    if (e.EventType != KEY_EVENT || !e.Event.KeyEvent.bKeyDown) {
+        return false;
+    }
+    const WORD vk = e.Event.KeyEvent.wVirtualKeyCode;
+    const bool navigation = (vk >= VK_PRIOR && vk <= VK_DOWN) || vk == VK_INSERT ||
+                            vk == VK_DELETE || vk == VK_ESCAPE;
+    const bool fonction = vk >= VK_F1 && vk <= VK_F24;
+    return e.Event.KeyEvent.uChar.UnicodeChar != 0 || navigation || fonction;
+}
+
 class TerminalWindows final : public Terminal {
   public:
-    TerminalWindows() : entree_terminal_(::_isatty(0) != 0) { ::_setmode(1, _O_BINARY); }
+    TerminalWindows()
+        : entree_(::GetStdHandle(STD_INPUT_HANDLE)),
+          sortie_(::GetStdHandle(STD_OUTPUT_HANDLE)),
+          entree_console_(est_console(entree_)),
+          sortie_console_(est_console(sortie_)) {
+        ::_setmode(0, _O_BINARY);
+        ::_setmode(1, _O_BINARY);
+    }
 
     std::size_t lire(char* tampon, std::size_t taille) override {
         const int n = ::_read(0, tampon, static_cast<unsigned>(taille));
@@ -34,19 +59,46 @@ class TerminalWindows final : public Terminal {
         return true;
     }
 
-    bool entree_interactive() const override { return entree_terminal_; }
+    bool entree_interactive() const override { return entree_console_; }
 
-    void oublier_frappe() override { ::FlushConsoleInputBuffer(::GetStdHandle(STD_INPUT_HANDLE)); }
+    void oublier_frappe() override { ::FlushConsoleInputBuffer(entree_); }
 
-    bool pause_attend() const override { return true; }
-    bool cls_efface() const override { return true; }
+    // Off a console both commands do nothing, as on POSIX through a pipe.
+    bool pause_attend() const override { return entree_console_; }
+    bool cls_efface() const override { return sortie_console_; }
 
-    void pause() override { static_cast<void>(std::system("pause")); }
+    // Ctrl-C stays with the console's own handler: it ends the program here too.
+    void pause() override {
+        ::FlushConsoleInputBuffer(entree_);
+        static_cast<void>(ecrire(invitation_pause, sizeof invitation_pause - 1));
+        INPUT_RECORD e{};
+        DWORD lus = 0;
+        do {
+            if (::ReadConsoleInputW(entree_, &e, 1, &lus) == 0) {
+                break;  // the console is gone: the next read ends the dialogue
+            }
+        } while (lus != 1 || !est_touche(e));
+        static_cast<void>(ecrire("\n", 1));
+    }
 
-    void cls() override { static_cast<void>(std::system("CLS")); }
+    void cls() override {
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        if (::GetConsoleScreenBufferInfo(sortie_, &info) == 0) {
+            return;
+        }
+        const DWORD cases = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+        const COORD origine{0, 0};
+        DWORD faites = 0;
+        ::FillConsoleOutputCharacterA(sortie_, ' ', cases, origine, &faites);
+        ::FillConsoleOutputAttribute(sortie_, info.wAttributes, cases, origine, &faites);
+        ::SetConsoleCursorPosition(sortie_, origine);
+    }
 
   private:
-    bool entree_terminal_;
+    HANDLE entree_;
+    HANDLE sortie_;
+    bool entree_console_;
+    bool sortie_console_;
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows build: cross-built with MinGW-w64, checked to need no DLL beyond the
-# system's own, then played under Wine on the scripted games.
+# system's own, then played under Wine through a pipe and in a console.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset windows >/dev/null
@@ -11,4 +11,7 @@ for jeu in multiheap singleheap; do
     [ -z "$autres" ] || { echo "$jeu.exe needs: $autres"; exit 1; }
     echo "$jeu.exe imports only: $(echo $dll)"
 done
-python3 tests/e2e/wine.py build/windows
+# The POSIX programs give the reference transcripts of the scripts that no fixture holds.
+cmake --preset jeu >/dev/null
+cmake --build --preset jeu >/dev/null
+python3 tests/e2e/wine.py build/windows build/jeu

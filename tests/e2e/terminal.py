@@ -176,6 +176,8 @@ def suspension_puis_reprise(programme):
     while s.reglages() != en_attente and time.monotonic() < fin:
         time.sleep(0.05)
     verifier(s.reglages() == en_attente, "the key wait did not resume in its mode")
+    s.attendre(b"\n" + INVITATION)
+    verifier(s.calme() == b"", "the program went on after the continue without a key")
     s.taper(b"x")
     s.attendre(b"B" + INVITATION)
     s.taper(b"k")
@@ -260,6 +262,97 @@ def ctrl_c_pendant_une_pause_du_jeu(multiheap):
     verifier(s.apres == s.avant, "the terminal settings changed")
 
 
+# One key press each: a byte, an escape sequence, a UTF-8 character, a paste.
+TOUCHES = [
+    ("Up", b"\x1b[A"),
+    ("F5", b"\x1b[15~"),
+    ("Ctrl-Right", b"\x1b[1;5C"),
+    ("e accent aigu", "\u00e9".encode()),
+    ("a 4-byte character", "\U0001F600".encode()),
+    ("a lone Escape", b"\x1b"),
+    ("abc in one write", b"abc"),
+]
+
+# To a long game in display mode 1 whose rounds hold three waits in a row: the
+# player's move, the notice that the machine plays, the machine's move.
+LONGUES_PARTIES = {
+    "singleheap": [
+        (b"De l'aide pour jouer  [2]  ?  : ", b"1\n"),
+        (b"Configuration personnalisee [2] ?  ", b"2\n"),
+        (b"au debut du jeu ?  : ", b"100\n"),
+        (b"a la fin du jeu ?  :  ", b"1\n"),
+        (b"a chaque coup ?  :  ", b"3\n"),
+        (b"Gagnera [1] , Perdra [2]  ?   ", b"1\n"),
+        (b"La Machine [2]  ?  ", b"1\n"),
+    ],
+    "multiheap": [
+        (b"L'aide binaire  [2]  ?  : ", b"1\n"),
+        (b"Configuration personnalisee [2] ?  ", b"2\n"),
+        (b"Combien de paquets d'allumettes ?  : ", b"20\n"),
+    ] + [(b"dans ce paquet  ?  :  ", b"1\n")] * 20 + [
+        (b"Gagne [1] , Perd [2]  ?   ", b"1\n"),
+        (b"La Machine [2]  ?  ", b"1\n"),
+    ],
+}
+
+
+def jusqu_a_la_pause(s):
+    """Answers 1 at every move question until a key wait shows, and checks it blocks."""
+    while True:
+        recu = s.calme(0.3)
+        if recu.endswith(PROMPT_COUP):
+            s.taper(b"1\n")
+            continue
+        verifier(recu.endswith(INVITATION), f"neither a wait nor a question: {recu[-80:]!r}")
+        return
+
+
+def une_touche_une_pause(jeu, chemin):
+    """Each key of the table ends exactly one wait, and the next wait still blocks."""
+    s = Session(chemin)
+    partie(s, LONGUES_PARTIES[jeu])
+    jusqu_a_la_pause(s)
+    for nom, touche in TOUCHES:
+        # At the player's move: the key must leave the notice of the machine's move waiting.
+        s.taper(touche)
+        recu = s.calme(0.3)
+        verifier(recu.count(INVITATION) == 1 and recu.endswith(INVITATION),
+                 f"{nom}: {recu.count(INVITATION)} waits shown after one key, then {recu[-60:]!r}")
+        s.taper(b"w")
+        jusqu_a_la_pause(s)
+        s.taper(b"w")
+        jusqu_a_la_pause(s)
+    # A key split in two writes a few milliseconds apart, as a remote link may send it.
+    s.taper(b"\x1b[")
+    time.sleep(0.005)
+    s.taper(b"1;5C")
+    recu = s.calme(0.3)
+    verifier(recu.count(INVITATION) == 1, "a key sent in two writes ended two waits")
+    os.killpg(s.pid, signal.SIGTERM)
+    s.fermer()
+    verifier(s.apres == s.avant, "the terminal settings changed")
+
+
+def frappe_avant_l_invitation(singleheap):
+    """Keys typed with the answer, before the invitation shows, do not end the wait.
+
+    The terminal hands the answer's line to the program alone: the line after it
+    is still queued when the wait begins.
+    """
+    s = Session(singleheap)
+    partie(s, LONGUES_PARTIES["singleheap"])
+    s.attendre(PROMPT_COUP)
+    s.taper(b"1\nx\n")
+    s.attendre(INVITATION)
+    verifier(s.calme(0.5) == b"", "a key typed before the invitation ended the wait")
+    s.taper(b"k")
+    s.attendre(b"La machine va jouer.")
+    s.attendre(INVITATION)
+    os.killpg(s.pid, signal.SIGTERM)
+    s.fermer()
+    verifier(s.apres == s.avant, "the terminal settings changed")
+
+
 def main():
     programme, multiheap, singleheap = sys.argv[1:4]
     cas = {
@@ -275,6 +368,9 @@ def main():
         "singleheap en mode 0": lambda: pauses_et_effacements_a_une_touche(singleheap),
         "multiheap en mode 1": lambda: jamais_d_effacement_en_mode_1(multiheap),
         "Ctrl-C dans une pause de multiheap": lambda: ctrl_c_pendant_une_pause_du_jeu(multiheap),
+        "une touche, une pause: singleheap": lambda: une_touche_une_pause("singleheap", singleheap),
+        "une touche, une pause: multiheap": lambda: une_touche_une_pause("multiheap", multiheap),
+        "frappe avant l'invitation": lambda: frappe_avant_l_invitation(singleheap),
     }
     echecs = 0
     for nom, essai in cas.items():

@@ -1,59 +1,161 @@
 #!/usr/bin/env python3
-"""Plays the Windows builds under Wine on scripted games and compares the transcripts.
+"""Plays the Windows builds under Wine, through a pipe and in a console.
 
-usage: wine.py WINDOWS_BUILD_DIR
+usage: wine.py WINDOWS_BUILD_DIR POSIX_BUILD_DIR
 
-Each game reads its script from a file, as through a pipe whose writer is done.
-The program's reader takes the whole script in its first read, so when the
-command interpreter's "pause" reads the same standard input it finds it at its
-end: it takes nothing and goes on at once (given a pipe that is still open, it
-would wait there and take one character). The Windows scripts are therefore the
-POSIX ones, unchanged. The transcript is the POSIX one but for what the
-interpreter itself prints: its invitation for each "pause", with no line break
-since no key was read, and nothing for "CLS" on an output that is not a console.
+Through a pipe "pause" and "CLS" do nothing on Windows as on POSIX, so every
+scripted game gives its POSIX transcript byte for byte: as written, with CR LF
+line ends, and with a line "1\\r\\r" before every answer, whose carriage return
+that is not part of a CR LF makes it a refused line on both systems (there the
+transcript is the POSIX program's own on the same input).
+
+In a pseudo-terminal Wine gives the program a console: there "pause" shows the
+game's own invitation and waits for a key, and a short game is played to its end.
 """
 import os
+import pty
+import select
 import subprocess
 import sys
 import tempfile
+import time
 
 from fixtures import FIXTURES, hors_hasard
 
-PAUSE_WINE = b"Press any key to continue... "
-CAS = hors_hasard()
+INVITATION = b"Appuyez sur une touche pour continuer..."
+
+
+def comparer(nom, fini, attendu):
+    if fini.returncode == 1 and fini.stdout == attendu:
+        print(f"ok: {nom}")
+        return 0
+    p = next((i for i, (a, b) in enumerate(zip(fini.stdout, attendu)) if a != b),
+             min(len(fini.stdout), len(attendu)))
+    print(f"FAILED: {nom}: status {fini.returncode}, differs at byte {p}")
+    print("  got:     ", fini.stdout[max(0, p - 60):p + 60])
+    print("  expected:", attendu[max(0, p - 60):p + 60])
+    return 1
+
+
+def jouer(commande, entree, env):
+    with tempfile.TemporaryFile() as fichier:
+        fichier.write(entree)
+        fichier.seek(0)
+        return subprocess.run(commande, stdin=fichier, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, env=env, timeout=120)
+
+
+def par_tube(windows, posix, env):
+    echecs = 0
+    total = 0
+    for cas in hors_hasard():
+        jeu = cas.split("/")[0]
+        exe = os.path.join(windows, jeu, jeu + ".exe")
+        with open(os.path.join(FIXTURES, cas + ".sortie"), "rb") as f:
+            attendu = f.read().replace(b"<pause>", b"").replace(b"<CLS>", b"")
+        with open(os.path.join(FIXTURES, cas + ".entree"), "rb") as f:
+            script = f.read()
+        for nom, entree in ((cas, script), (cas + " (CR LF)", script.replace(b"\n", b"\r\n"))):
+            total += 1
+            echecs += comparer(nom, jouer(["wine", exe], entree, env), attendu)
+        egare = b"".join(b"1\r\r\n" + ligne for ligne in script.splitlines(keepends=True))
+        reference = jouer([os.path.join(posix, jeu, jeu)], egare, env)
+        total += 1
+        echecs += comparer(cas + " (stray CR)", jouer(["wine", exe], egare, env), reference.stdout)
+    return total, echecs
+
+
+class Console:
+    """A Windows program under Wine in a pseudo-terminal, which Wine makes its console."""
+
+    def __init__(self, exe, env):
+        self.pid, self.maitre = pty.fork()
+        if self.pid == 0:
+            os.execvpe("wine", ["wine", exe], env)
+        self.lu = b""
+        self.position = 0
+
+    def lire(self, delai):
+        fin = time.monotonic() + delai
+        while (reste := fin - time.monotonic()) > 0:
+            prets, _, _ = select.select([self.maitre], [], [], reste)
+            if prets:
+                try:
+                    self.lu += os.read(self.maitre, 65536)
+                except OSError:
+                    return
+
+    def attendre(self, motif, delai=60.0):
+        fin = time.monotonic() + delai
+        while motif not in self.lu[self.position:]:
+            if time.monotonic() > fin:
+                raise AssertionError(f"never saw {motif!r}; saw {self.lu[-300:]!r}")
+            self.lire(0.2)
+        self.position = self.lu.index(motif, self.position) + len(motif)
+
+    def calme(self, delai):
+        debut = len(self.lu)
+        self.lire(delai)
+        return self.lu[debut:]
+
+    def fermer(self):
+        fin = time.monotonic() + 60
+        while (fini := os.waitpid(self.pid, os.WNOHANG))[0] == 0:
+            self.lire(0.1)
+            if time.monotonic() > fin:
+                os.kill(self.pid, 9)
+                raise AssertionError("the program did not end")
+        os.close(self.maitre)
+        return os.waitstatus_to_exitcode(fini[1])
+
+
+def en_console(windows, env):
+    """One heap of one match, the player first: the wait, a key, and the player wins."""
+    c = Console(os.path.join(windows, "multiheap", "multiheap.exe"), env)
+    try:
+        for motif, reponse in [(b"L'aide binaire  [2]  ?", b"1\r"),
+                               (b"Configuration personnalisee [2] ?", b"2\r"),
+                               (b"Combien de paquets d'allumettes ?", b"1\r"),
+                               (b"dans ce paquet  ?", b"1\r"),
+                               (b"Perd [2]  ?", b"1\r"),
+                               (b"La Machine [2]  ?", b"1\r"),
+                               (b"retirer [0 pour arreter la partie] ?", b"1\r"),
+                               (b"contenant combien [0 pour arreter la partie] ?", b"1\r")]:
+            c.attendre(motif)
+            c.lire(0.3)
+            os.write(c.maitre, reponse)
+        c.attendre(INVITATION)
+        if b"Le joueur a gagne." in c.calme(2.0):
+            raise AssertionError("the game went on without a key")
+        os.write(c.maitre, b"x")
+        c.attendre(b"Le joueur a gagne.")
+        for motif in (b"Voulez-vous rejouer cette partie", b"Voulez-vous rejouer a ce jeu"):
+            c.attendre(motif)
+            c.lire(0.3)
+            os.write(c.maitre, b"0\r")
+        statut = c.fermer()
+        if statut != 1:
+            raise AssertionError(f"exit status {statut}, expected 1")
+        if b"Press any key" in c.lu:
+            raise AssertionError("the command interpreter's invitation was shown")
+        print("ok: a console game under Wine")
+        return 0
+    except AssertionError as erreur:
+        print(f"FAILED: a console game under Wine: {erreur}")
+        os.kill(c.pid, 9)
+        return 1
 
 
 def main():
-    construit = sys.argv[1]
-    echecs = 0
+    windows, posix = sys.argv[1:3]
     with tempfile.TemporaryDirectory() as prefixe:
         env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=prefixe, LANG="C", LC_ALL="C")
         subprocess.run(["wineboot", "-i"], env=env, check=False, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=300)
-        for cas in CAS:
-            jeu = cas.split("/")[0]
-            exe = os.path.join(construit, jeu, jeu + ".exe")
-            with open(os.path.join(FIXTURES, cas + ".sortie"), "rb") as f:
-                attendu = f.read().replace(b"<pause>", PAUSE_WINE).replace(b"<CLS>", b"")
-            with open(os.path.join(FIXTURES, cas + ".entree"), "rb") as f:
-                script = f.read()
-            # A script saved on Windows, with CR LF line ends, plays the same game.
-            for nom, entree in ((cas, script), (cas + " (CR LF)", script.replace(b"\n", b"\r\n"))):
-                with tempfile.TemporaryFile() as fichier:
-                    fichier.write(entree)
-                    fichier.seek(0)
-                    fini = subprocess.run(["wine", exe], stdin=fichier, stdout=subprocess.PIPE,
-                                          stderr=subprocess.DEVNULL, env=env, timeout=120)
-                if fini.returncode == 1 and fini.stdout == attendu:
-                    print(f"ok: {nom}")
-                    continue
-                echecs += 1
-                p = next((i for i, (a, b) in enumerate(zip(fini.stdout, attendu)) if a != b),
-                         min(len(fini.stdout), len(attendu)))
-                print(f"FAILED: {nom}: status {fini.returncode}, differs at byte {p}")
-                print("  got:     ", fini.stdout[max(0, p - 60):p + 60])
-                print("  expected:", attendu[max(0, p - 60):p + 60])
-    print(f"{2 * len(CAS) - echecs} passed, {echecs} failed")
+        total, echecs = par_tube(windows, posix, env)
+        total += 1
+        echecs += en_console(windows, env)
+    print(f"{total - echecs} passed, {echecs} failed")
     return 1 if echecs else 0
 
 
