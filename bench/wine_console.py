@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Times a scripted multiheap game in a Wine console, every key wait answered at once.
+
+usage: python3 bench/wine_console.py MULTIHEAP_EXE [REPETITIONS]
+
+Twenty heaps of one match, the player first: ten rounds of three key waits. Each
+invitation is answered with a key as soon as it shows, each question with its
+answer, and the run is timed from the start of the program to its end. Each answer
+and key goes 0.2 s after its text shows, in both builds alike (Wine's console
+handles a key sent sooner as typed ahead). Whatever
+invitation the program's "pause" shows is answered, so builds that differ in
+how they wait are timed alike. Prints the median in seconds.
+"""
+import os
+import pty
+import select
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+REPONSES = [(b"L'aide binaire  [2]  ?", b"1\r"), (b"personnalisee [2] ?", b"2\r"),
+            (b"Combien de paquets d'allumettes ?", b"20\r")]
+REPONSES += [(b"dans ce paquet  ?", b"1\r")] * 20
+REPONSES += [(b"Perd [2]  ?", b"1\r"), (b"La Machine [2]  ?", b"1\r")]
+COUP = b"[0 pour arreter la partie] ?"
+INVITATIONS = (b"Appuyez sur une touche pour continuer...", b"Press any key to continue")
+PAUSE_AVANT_TOUCHE = 0.2
+FIN = [b"Voulez-vous rejouer cette partie", b"Voulez-vous rejouer a ce jeu"]
+
+
+def une_partie(exe, env):
+    debut = time.perf_counter()
+    pid, maitre = pty.fork()
+    if pid == 0:
+        os.execvpe("wine", ["wine", exe], env)
+    lu, position, etape, fins = b"", 0, 0, 0
+    while True:
+        prets, _, _ = select.select([maitre], [], [], 60)
+        if not prets:
+            raise SystemExit(f"the game stalled at step {etape}: {lu[-400:]!r}")
+        try:
+            lu += os.read(maitre, 65536)
+        except OSError:
+            break
+        while True:
+            attendus = []
+            if etape < len(REPONSES):
+                attendus.append((REPONSES[etape][0], REPONSES[etape][1], "etape"))
+            else:
+                attendus += [(COUP, b"1\r", "coup")] + [(i, b"x", "pause") for i in INVITATIONS]
+                attendus.append((FIN[min(fins, 1)], b"0\r", "fin"))
+            trouves = [(lu.find(m, position), m, r, t) for m, r, t in attendus]
+            trouves = [t for t in trouves if t[0] >= 0]
+            if not trouves:
+                break
+            p, motif, reponse, sorte = min(trouves)
+            position = p + len(motif)
+            etape += sorte == "etape"
+            fins += sorte == "fin"
+            # Wine's console takes a key sent at once after the text as typed ahead.
+            time.sleep(PAUSE_AVANT_TOUCHE)
+            os.write(maitre, reponse)
+    os.waitpid(pid, 0)
+    os.close(maitre)
+    return time.perf_counter() - debut
+
+
+def main():
+    exe = sys.argv[1]
+    repetitions = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+    with tempfile.TemporaryDirectory() as prefixe:
+        env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=prefixe, LANG="C", LC_ALL="C")
+        subprocess.run(["wineboot", "-i"], env=env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=300, check=False)
+        temps = [une_partie(exe, env) for _ in range(repetitions)]
+    print(f"{exe}: median {statistics.median(temps):.2f} s over {repetitions} games "
+          f"({', '.join(f'{t:.2f}' for t in temps)})")
+
+
+if __name__ == "__main__":
+    main()
