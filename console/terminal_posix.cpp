@@ -7,6 +7,7 @@
 // The key wait keeps every signal it handles blocked but inside pselect, and its
 // handlers only note the signal: the terminal is changed and restored by the wait
 // itself, never from a handler, so no signal can land between a change and its flag.
+#include <poll.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,7 +15,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <iterator>
 
 #include "terminal.hpp"
 
@@ -31,12 +31,27 @@ constexpr char effacement[] = "\x1b[H\x1b[2J\x1b[3J";
 // repeats of a held key at the fastest usual repeat rate.
 constexpr long moment_touche_ns = 30'000'000;
 
-// The signals that end the program during the key wait, and those that stop it.
-constexpr int signaux_fin[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int signaux_arret[] = {SIGTSTP};
+// The signals that the key wait handles: those whose default action ends the
+// program (it restores the terminal, then ends by the same signal), and those that
+// stop it (it restores the terminal, stops, and on continue goes back to its mode).
+constexpr int signaux_fin[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+constexpr int signaux_arret[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+constexpr int nombre_signaux = NSIG;
 
-volatile std::sig_atomic_t fin_recue = 0;    // a signal of signaux_fin, 0 none
-volatile std::sig_atomic_t arret_recu = 0;   // a signal of signaux_arret, 0 none
+volatile std::sig_atomic_t fin_recue = 0;   // a signal that ends the program, 0 none
+volatile std::sig_atomic_t arret_recu = 0;  // a signal that stops it, 0 none
 
 void noter_fin(int signal) {
     fin_recue = signal;
@@ -46,10 +61,21 @@ void noter_arret(int signal) {
     arret_recu = signal;
 }
 
+// Waits until `fd` is ready for `evenement` (a non-blocking stream said EAGAIN).
+void patienter(int fd, short evenement) {
+    pollfd p{fd, evenement, 0};
+    while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
+    }
+}
+
 bool ecrire_tout(int fd, const char* donnees, std::size_t taille) {
     while (taille > 0) {
         const ssize_t n = ::write(fd, donnees, taille);
         if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            patienter(fd, POLLOUT);
             continue;
         }
         if (n <= 0) {
@@ -65,17 +91,8 @@ void montrer(const char* texte, std::size_t taille) {
     static_cast<void>(ecrire_tout(STDOUT_FILENO, texte, taille));
 }
 
-// Sets the action of `signal`, unless it was ignored when the wait began (as under
-// nohup, or in a job started without job control): an ignored signal stays ignored.
-void intercepter(int signal, void (*noter)(int), struct sigaction& ancien) {
-    ::sigaction(signal, nullptr, &ancien);
-    if (ancien.sa_handler == SIG_IGN) {
-        return;
-    }
-    struct sigaction action {};
-    sigemptyset(&action.sa_mask);
-    action.sa_handler = noter;
-    ::sigaction(signal, &action, nullptr);
+bool au_premier_plan() {
+    return ::tcgetpgrp(STDIN_FILENO) == ::getpgrp();
 }
 
 void par_defaut(int signal) {
@@ -96,50 +113,89 @@ void subir(int signal) {
     ::sigprocmask(SIG_BLOCK, &seul, nullptr);
 }
 
-// One key wait: the handled signals blocked and noted, the terminal's settings
-// before it, and whether the terminal is in the wait's mode now.
-class Attente {
+// The signals of a key wait: each handled one blocked but inside pselect, and noted
+// by its handler; those ignored when the wait began (as under nohup, or in a job
+// started without job control) stay ignored.
+class Signaux {
   public:
-    Attente(const termios& avant) : avant_(avant), attente_(avant) {
-        attente_.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-        attente_.c_cc[VMIN] = 0;  // reads never block: pselect does the waiting
-        attente_.c_cc[VTIME] = 0;
+    Signaux() {
         sigemptyset(&geres_);
         for (const int s : signaux_fin) {
             sigaddset(&geres_, s);
         }
+#ifdef SIGRTMIN
+        for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) {
+            sigaddset(&geres_, s);
+        }
+#endif
+        sigset_t fin = geres_;
         for (const int s : signaux_arret) {
             sigaddset(&geres_, s);
         }
         ::sigprocmask(SIG_BLOCK, &geres_, &masque_avant_);
-        ouvert_ = masque_avant_;
-        for (const int s : signaux_fin) {
-            sigdelset(&ouvert_, s);
-        }
-        for (const int s : signaux_arret) {
-            sigdelset(&ouvert_, s);
-        }
         fin_recue = 0;
         arret_recu = 0;
-        for (std::size_t i = 0; i < std::size(signaux_fin); ++i) {
-            intercepter(signaux_fin[i], noter_fin, anciens_fin_[i]);
-        }
-        for (std::size_t i = 0; i < std::size(signaux_arret); ++i) {
-            intercepter(signaux_arret[i], noter_arret, anciens_arret_[i]);
+        for (int s = 1; s < nombre_signaux; ++s) {
+            if (sigismember(&geres_, s) == 1) {
+                intercepter(s, sigismember(&fin, s) == 1 ? noter_fin : noter_arret);
+            }
         }
     }
 
-    ~Attente() {
-        quitter_mode();
-        for (std::size_t i = 0; i < std::size(signaux_fin); ++i) {
-            ::sigaction(signaux_fin[i], &anciens_fin_[i], nullptr);
-        }
-        for (std::size_t i = 0; i < std::size(signaux_arret); ++i) {
-            ::sigaction(signaux_arret[i], &anciens_arret_[i], nullptr);
+    ~Signaux() {
+        for (int s = 1; s < nombre_signaux; ++s) {
+            if (sigismember(&geres_, s) == 1) {
+                ::sigaction(s, &anciens_[s], nullptr);
+            }
         }
         // A signal that came after the key is delivered now, the terminal restored.
         ::sigprocmask(SIG_SETMASK, &masque_avant_, nullptr);
     }
+
+    Signaux(const Signaux&) = delete;
+    Signaux& operator=(const Signaux&) = delete;
+
+    // Puts the handler of a stop signal back after the stop.
+    void reprendre(int signal) {
+        struct sigaction action {};
+        sigemptyset(&action.sa_mask);
+        action.sa_handler = noter_arret;
+        ::sigaction(signal, &action, nullptr);
+    }
+
+    // The mask inside pselect: the one before the wait, which lets the handled
+    // signals through unless the program had blocked them itself.
+    const sigset_t* ouvert() const {
+        return &masque_avant_;
+    }
+
+  private:
+    void intercepter(int signal, void (*noter)(int)) {
+        ::sigaction(signal, nullptr, &anciens_[signal]);
+        if (anciens_[signal].sa_handler == SIG_IGN) {
+            return;
+        }
+        struct sigaction action {};
+        sigemptyset(&action.sa_mask);
+        action.sa_handler = noter;
+        ::sigaction(signal, &action, nullptr);
+    }
+
+    sigset_t geres_{};
+    sigset_t masque_avant_{};
+    struct sigaction anciens_[nombre_signaux] {};
+};
+
+// One key wait on the terminal, in the mode that hands over each byte unechoed.
+class Attente {
+  public:
+    explicit Attente(const termios& avant) : avant_(avant), attente_(avant) {
+        attente_.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        attente_.c_cc[VMIN] = 0;  // reads never block: pselect does the waiting
+        attente_.c_cc[VTIME] = 0;
+    }
+
+    ~Attente() { quitter_mode(); }
 
     Attente(const Attente&) = delete;
     Attente& operator=(const Attente&) = delete;
@@ -150,7 +206,10 @@ class Attente {
         bool reprise = false;
         for (;;) {
             const int pret = guetter(premier_octet_lu);
-            traiter_signaux(reprise);
+            if (traiter_signaux()) {
+                reprise = true;
+                continue;  // the signals sent while stopped come first
+            }
             if (!en_mode_) {
                 entrer_mode(reprise);
                 continue;
@@ -173,37 +232,46 @@ class Attente {
 
   private:
     // Waits until the input is readable or a signal comes; after the first byte,
-    // for a moment only. Returns pselect's result.
+    // for a moment only; out of the wait's mode, not at all. Returns pselect's result.
     int guetter(bool premier_octet_lu) {
         fd_set lisibles;
         FD_ZERO(&lisibles);
         FD_SET(STDIN_FILENO, &lisibles);
-        timespec moment{0, moment_touche_ns};
-        timespec aucun{0, 0};
+        const timespec moment{0, moment_touche_ns};
+        const timespec aucun{0, 0};
         const timespec* delai = !en_mode_ ? &aucun : premier_octet_lu ? &moment : nullptr;
-        return ::pselect(STDIN_FILENO + 1, &lisibles, nullptr, nullptr, delai, &ouvert_);
+        return ::pselect(STDIN_FILENO + 1, &lisibles, nullptr, nullptr, delai, signaux_.ouvert());
     }
 
-    void traiter_signaux(bool& reprise) {
+    // Ends the program on a signal that ends it; stops it on a stop signal, and then
+    // says so. The terminal is restored first, and only by the program in the
+    // foreground: when it was stopped it was restored already.
+    bool traiter_signaux() {
         if (fin_recue != 0) {
             const int s = fin_recue;
             quitter_mode();
             subir(s);
         }
-        if (arret_recu != 0) {
-            const int s = arret_recu;
-            arret_recu = 0;
-            quitter_mode();
-            subir(s);  // stopped until the shell continues the program
-            struct sigaction ancien {};
-            intercepter(s, noter_arret, ancien);
-            reprise = true;
+        if (arret_recu == 0) {
+            return false;
         }
+        const int s = arret_recu;
+        arret_recu = 0;
+        quitter_mode();
+        subir(s);  // stopped until the shell continues the program
+        signaux_.reprendre(s);
+        return true;
     }
 
     // Puts the terminal in the wait's mode, drops what was typed before the
     // invitation shows, and shows it; after a stop, again on a line of its own.
+    // In the background it stops as a read there would, until the shell's `fg`.
     void entrer_mode(bool reprise) {
+        if (!au_premier_plan()) {
+            subir(SIGTTIN);
+            signaux_.reprendre(SIGTTIN);
+            return;
+        }
         ::tcsetattr(STDIN_FILENO, TCSANOW, &attente_);
         en_mode_ = true;
         ::tcflush(STDIN_FILENO, TCIFLUSH);
@@ -220,14 +288,10 @@ class Attente {
         }
     }
 
+    Signaux signaux_;
     termios avant_;
     termios attente_;
     bool en_mode_ = false;
-    sigset_t geres_{};
-    sigset_t masque_avant_{};
-    sigset_t ouvert_{};  // the mask inside pselect: the handled signals let through
-    struct sigaction anciens_fin_[std::size(signaux_fin)]{};
-    struct sigaction anciens_arret_[std::size(signaux_arret)]{};
 };
 
 class TerminalPosix final : public Terminal {
@@ -242,7 +306,9 @@ class TerminalPosix final : public Terminal {
             if (n >= 0) {
                 return static_cast<std::size_t>(n);
             }
-            if (errno != EINTR) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                patienter(STDIN_FILENO, POLLIN);  // a non-blocking input: wait, then read
+            } else if (errno != EINTR) {
                 return 0;
             }
         }

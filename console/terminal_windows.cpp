@@ -25,8 +25,8 @@ bool est_touche(const INPUT_RECORD& e) {
         return false;
     }
     const WORD vk = e.Event.KeyEvent.wVirtualKeyCode;
-    const bool navigation = (vk >= VK_PRIOR && vk <= VK_DOWN) || vk == VK_INSERT ||
-                            vk == VK_DELETE || vk == VK_ESCAPE;
+    const bool navigation =
+        (vk >= VK_PRIOR && vk <= VK_DOWN) || vk == VK_INSERT || vk == VK_DELETE || vk == VK_ESCAPE;
     const bool fonction = vk >= VK_F1 && vk <= VK_F24;
     return e.Event.KeyEvent.uChar.UnicodeChar != 0 || navigation || fonction;
 }

@@ -14,7 +14,9 @@ time bound, and checks that it says nothing on standard error:
 - the whole script with CR LF line ends: the same transcript;
 - a 10 MB line and a million refused answers at the first question: refused,
   with a peak resident size that does not grow with them;
-- standard output closed or a pipe that its reader closes: a prompt end.
+- standard output closed or a pipe that its reader closes: a prompt end;
+- a non-blocking input with a slow writer, and a non-blocking output with a slow
+  reader: the transcript of a blocking run.
 """
 import array
 import concurrent.futures
@@ -203,6 +205,59 @@ def sorties_fautives(programme, lignes):
         sans_erreur(erreurs, "broken pipe")
 
 
+# Scripts whose board alone is larger than a pipe holds: one heap of 200000 matches.
+GRANDES_PLANCHES = {
+    "multiheap": b"1\n2\n1\n200000\n1\n",
+    "singleheap": b"1\n2\n200000\n1\n3\n1\n",
+}
+
+
+def flux_non_bloquants(programme, lignes):
+    """A non-blocking input whose writer is slow, and a non-blocking output whose
+    reader is slow, give the transcript of a blocking run, byte for byte."""
+    script = b"".join(lignes)
+    _, attendu, _, _ = lancer(programme, script)
+    lecteur, ecrivain = os.pipe()
+    os.set_blocking(lecteur, False)
+    jeu = subprocess.Popen([programme], stdin=lecteur, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE)
+    os.close(lecteur)
+    try:
+        for ligne in lignes:
+            time.sleep(0.005)
+            os.write(ecrivain, ligne)
+    except BrokenPipeError:
+        pass  # the program ended early: the transcript tells
+    os.close(ecrivain)
+    sortie, erreurs = jeu.communicate(timeout=DELAI)
+    if jeu.returncode != 1 or sortie != attendu:
+        raise Echec(f"non-blocking input: status {jeu.returncode}, {len(sortie)} bytes "
+                    f"of {len(attendu)}")
+    sans_erreur(erreurs, "non-blocking input")
+
+    grande = GRANDES_PLANCHES[os.path.basename(programme)]
+    _, attendu, _, _ = lancer(programme, grande)
+    lecteur, ecrivain = os.pipe()
+    os.set_blocking(ecrivain, False)
+    jeu = subprocess.Popen([programme], stdin=subprocess.PIPE, stdout=ecrivain,
+                           stderr=subprocess.PIPE)
+    os.close(ecrivain)
+    jeu.stdin.write(grande)
+    jeu.stdin.close()
+    time.sleep(1)
+    recu = b""
+    while morceau := os.read(lecteur, 1 << 16):
+        recu += morceau
+    os.close(lecteur)
+    jeu.wait(timeout=DELAI)
+    erreurs = jeu.stderr.read()
+    jeu.stderr.close()
+    if jeu.returncode != 1 or recu != attendu:
+        raise Echec(f"non-blocking output: status {jeu.returncode}, {len(recu)} bytes "
+                    f"of {len(attendu)}")
+    sans_erreur(erreurs, "non-blocking output")
+
+
 def main():
     programme, script = sys.argv[1:3]
     with open(script, "rb") as f:
@@ -226,7 +281,8 @@ def main():
                     print(f"FAILED: {nom}: {e}")
             print(f"{nom}: {len(points)} runs")
     for nom, cas in (("CR LF line ends", fins_de_ligne_windows), ("memory", memoire),
-                     ("output faults", sorties_fautives)):
+                     ("output faults", sorties_fautives),
+                     ("non-blocking streams", flux_non_bloquants)):
         total += 1
         try:
             cas(programme, lignes)

@@ -13,6 +13,7 @@ in mode 1, and Ctrl-C during one of their waits.
 import fcntl
 import os
 import pty
+import resource
 import select
 import signal
 import sys
@@ -22,56 +23,88 @@ import time
 INVITATION = b"Appuyez sur une touche pour continuer..."
 
 
-def coquille(programme, esclave, rapport, ignores):
+def coquille(programme, esclave, rapport, commandes, ignores, non_bloquant):
     """The child side: a tiny job-control shell that runs the program in the foreground.
 
     A program alone in its session would be an orphaned process group, whose stop
     signals the kernel discards; under this shell Ctrl-Z stops it as under a real one.
-    Reports the program's pid, then 'S' at every stop, on the pipe `rapport`.
+    Reports the program's pid, then 'S' at every stop, on the pipe `rapport`. At a
+    stop it takes the terminal back, as a shell does, and reads what to do on the
+    pipe `commandes`: 'f' as `fg`, 'b' as `bg`, 't' as `kill %1` (SIGTERM, then
+    SIGCONT, the terminal kept).
     """
     os.setsid()
     fcntl.ioctl(esclave, termios.TIOCSCTTY, 0)
     for fd in (0, 1, 2):
         os.dup2(esclave, fd)
+    if non_bloquant:
+        os.set_blocking(0, False)
     jeu = os.fork()
     if jeu == 0:
+        # As a shell does, both sides give the job its group and the terminal, so
+        # that it holds them before it runs, whichever side gets there first.
         os.setpgid(0, 0)
+        signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+        os.tcsetpgrp(0, os.getpid())
+        signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+        # Python ignores these two; a shell starts its jobs with every default action.
+        for numero in (signal.SIGPIPE, signal.SIGXFSZ):
+            signal.signal(numero, signal.SIG_DFL)
         for numero in ignores:
             signal.signal(numero, signal.SIG_IGN)
         os.execv(programme, [programme])
-    os.setpgid(jeu, jeu)
+    try:
+        os.setpgid(jeu, jeu)
+    except PermissionError:
+        pass  # the job has done it and started its program already
     signal.signal(signal.SIGTTOU, signal.SIG_IGN)
     os.tcsetpgrp(0, jeu)
     os.write(rapport, f"{jeu}\n".encode())
     while True:
         _, etat = os.waitpid(jeu, os.WUNTRACED)
         if os.WIFSTOPPED(etat):
+            os.tcsetpgrp(0, os.getpgrp())
             os.write(rapport, b"S")
+            commande = os.read(commandes, 1)
+            if commande == b"f":
+                os.tcsetpgrp(0, jeu)
+            elif commande == b"t":
+                os.killpg(jeu, signal.SIGTERM)
+            os.killpg(jeu, signal.SIGCONT)
             continue
         os._exit(os.WEXITSTATUS(etat) if os.WIFEXITED(etat) else 128 + os.WTERMSIG(etat))
 
 
 class Session:
-    def __init__(self, programme, ignores=()):
+    def __init__(self, programme, ignores=(), non_bloquant=False):
         self.maitre, self.esclave = pty.openpty()
         self.avant = termios.tcgetattr(self.esclave)
         self.lu = b""
         self.position = 0
         lecture, ecriture = os.pipe()
+        ordres, self.ordre = os.pipe()
         self.shell = os.fork()
         if self.shell == 0:
             try:
                 os.close(lecture)
-                coquille(programme, self.esclave, ecriture, ignores)
+                os.close(self.ordre)
+                coquille(programme, self.esclave, ecriture, ordres, ignores, non_bloquant)
             finally:
                 os._exit(127)
         os.close(ecriture)
+        os.close(ordres)
         self.rapport = os.fdopen(lecture, "rb", buffering=0)
         self.pid = int(self.rapport.readline())
 
-    def arret(self):
+    def arret(self, delai=10.0):
         """Waits until the shell reports the program stopped."""
-        verifier(self.rapport.read(1) == b"S", "the program did not stop")
+        prets, _, _ = select.select([self.rapport], [], [], delai)
+        verifier(prets and self.rapport.read(1) == b"S", "the program did not stop")
+
+    def commander(self, ordre):
+        """At a stop: b"f" for fg, b"b" for bg, b"t" for kill %1."""
+        os.write(self.ordre, ordre)
 
     def attendre(self, motif, delai=10.0):
         """Waits for `motif` past the end of the previous match."""
@@ -117,6 +150,7 @@ class Session:
         finally:
             os.close(self.maitre)
             os.close(self.esclave)
+            os.close(self.ordre)
             self.rapport.close()
         return os.waitstatus_to_exitcode(fini[1])
 
@@ -171,7 +205,7 @@ def suspension_puis_reprise(programme):
     s.taper(b"\x1a")
     s.arret()
     verifier(s.reglages() == s.avant, "the settings were not restored while stopped")
-    os.killpg(s.pid, signal.SIGCONT)
+    s.commander(b"f")
     fin = time.monotonic() + 10
     while s.reglages() != en_attente and time.monotonic() < fin:
         time.sleep(0.05)
@@ -353,6 +387,110 @@ def frappe_avant_l_invitation(singleheap):
     verifier(s.apres == s.avant, "the terminal settings changed")
 
 
+def appuyer_jusqu_a(s, motif, essais=20):
+    """Waits for `motif`, pressing a key each half second it does not come: a key
+    sent while the program is stopped, or before its invitation shows, is dropped."""
+    for _ in range(essais):
+        try:
+            s.attendre(motif, delai=0.5)
+            return
+        except AssertionError:
+            s.taper(b"k")
+    s.attendre(motif, delai=0.5)
+
+
+# Delays in seconds between the key that ends a wait and a SIGTSTP: the signal
+# lands in the wait, as it ends, just after it, or at the next wait.
+DELAIS_ARRET = [0, 0.00002, 0.00005, 0.0001, 0.0002, 0.0005, 0.001, 0.002, 0.005]
+
+
+def arret_au_moment_de_la_touche(programme):
+    """Ctrl-Z a few microseconds after the key, then fg: the settings come back."""
+    for delai in DELAIS_ARRET:
+        for essai in range(4):
+            s = Session(programme)
+            s.attendre(b"A" + INVITATION)
+            s.taper(b"x")
+            fin = time.perf_counter() + delai
+            while time.perf_counter() < fin:
+                pass
+            os.kill(s.pid, signal.SIGTSTP)
+            s.arret()
+            s.commander(b"f")
+            appuyer_jusqu_a(s, b"B" + INVITATION)
+            appuyer_jusqu_a(s, b"C")
+            statut = s.fermer()
+            verifier(statut == 0, f"delay {delai}, try {essai}: exit status {statut}")
+            verifier(s.apres == s.avant,
+                     f"delay {delai}, try {essai}: the terminal stayed in the key-wait mode")
+
+
+def tuer_un_travail_arrete(programme):
+    """kill %1 on a job stopped at a wait: SIGTERM then SIGCONT, from the background."""
+    s = Session(programme)
+    s.attendre(b"A" + INVITATION)
+    s.taper(b"\x1a")
+    s.arret()
+    s.commander(b"t")
+    statut = s.fermer(delai=3)
+    verifier(statut == 128 + signal.SIGTERM, f"exit status {statut}, expected SIGTERM")
+    verifier(s.apres == s.avant, "the terminal settings changed")
+
+
+def reprise_en_arriere_plan(programme):
+    """bg on a job stopped at a wait: it stops again, as a read there would; fg resumes."""
+    s = Session(programme)
+    s.attendre(b"A" + INVITATION)
+    s.taper(b"\x1a")
+    s.arret()
+    s.commander(b"b")
+    s.arret()
+    verifier(s.reglages() == s.avant, "the terminal was changed from the background")
+    s.commander(b"f")
+    s.attendre(b"\n" + INVITATION)
+    s.taper(b"x")
+    s.attendre(b"B" + INVITATION)
+    s.taper(b"k")
+    s.attendre(b"C")
+    verifier(s.fermer() == 0, "the program did not end normally")
+    verifier(s.apres == s.avant, "the terminal settings changed")
+
+
+# Every signal whose default action ends the program, as kill sends it.
+SIGNAUX_FATALS = [signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGVTALRM,
+                  signal.SIGPROF, signal.SIGXCPU, signal.SIGXFSZ, signal.SIGPWR,
+                  signal.SIGQUIT, signal.SIGABRT, signal.SIGSYS, signal.SIGPIPE,
+                  signal.SIGSEGV, signal.SIGIO, signal.SIGRTMIN + 1, signal.SIGRTMAX]
+
+
+def signal_fatal(programme, numero):
+    s = Session(programme)
+    s.attendre(b"A" + INVITATION)
+    os.kill(s.pid, numero)
+    statut = s.fermer()
+    verifier(statut == 128 + numero, f"exit status {statut}, expected signal {numero}")
+    verifier(s.apres == s.avant, "the terminal settings changed")
+
+
+def entree_non_bloquante(multiheap):
+    """A terminal left in O_NONBLOCK: every question and every key wait still waits."""
+    s = Session(multiheap, non_bloquant=True)
+    partie(s, [
+        (b"L'aide binaire  [2]  ?  : ", b"1\n"),
+        (b"Configuration personnalisee [2] ?  ", b"1\n"),
+        (b"Gagne [1] , Perd [2]  ?   ", b"1\n"),
+        (b"La Machine [2]  ?  ", b"2\n"),
+        (INVITATION, b"w"),
+        (INVITATION, b"w"),
+        (PROMPT_COUP, b"0\n"),
+        (b"Oui[1]  /  Non[0]  ?   ", b"0\n"),
+        (b"Oui[1] /  Non[0] ?  ", b"0\n"),
+    ])
+    verifier(s.fermer() == 1, "the program did not end with status 1")
+    verifier(b"FIN DE LA SAISIE" not in s.lu, "a non-blocking input was taken as its end")
+    verifier(s.apres == s.avant, "the terminal settings changed")
+
+
 def main():
     programme, multiheap, singleheap = sys.argv[1:4]
     cas = {
@@ -371,7 +509,14 @@ def main():
         "une touche, une pause: singleheap": lambda: une_touche_une_pause("singleheap", singleheap),
         "une touche, une pause: multiheap": lambda: une_touche_une_pause("multiheap", multiheap),
         "frappe avant l'invitation": lambda: frappe_avant_l_invitation(singleheap),
+        "Ctrl-Z au moment de la touche": lambda: arret_au_moment_de_la_touche(programme),
+        "kill %1 sur un travail arrete": lambda: tuer_un_travail_arrete(programme),
+        "bg puis fg": lambda: reprise_en_arriere_plan(programme),
+        "entree non bloquante": lambda: entree_non_bloquante(multiheap),
     }
+    for numero in SIGNAUX_FATALS:
+        cas[f"signal {signal.Signals(numero).name if numero in signal.Signals.__members__.values() else numero}"] = (
+            lambda n=numero: signal_fatal(programme, n))
     echecs = 0
     for nom, essai in cas.items():
         try:
