@@ -206,7 +206,11 @@ class Attente {
         bool reprise = false;
         for (;;) {
             const int pret = guetter(premier_octet_lu);
+            const int erreur = errno;
             if (traiter_signaux()) {
+                if (premier_octet_lu) {
+                    return;  // the key came before the stop
+                }
                 reprise = true;
                 continue;  // the signals sent while stopped come first
             }
@@ -216,6 +220,9 @@ class Attente {
             }
             if (pret == 0 && premier_octet_lu) {
                 return;  // nothing more came with the key
+            }
+            if (pret < 0 && erreur != EINTR) {
+                return;  // no input to watch
             }
             if (pret <= 0) {
                 continue;  // a signal, or the moment after the key is not over
