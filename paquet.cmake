@@ -1,25 +1,43 @@
-# Installed like a Unix console game: the programs in bin/, their manual pages,
-# compressed, in share/man/man6/; and a Debian package made by CPack.
+# Installed like a Unix console game, by Debian's policy for games: the programs
+# in games/, their manual pages, compressed, in share/man/man6/, a menu entry
+# each in share/applications/, and the licence and changelog in share/doc/; and a
+# Debian package made by CPack.
+
+set(NIM_PAQUET nim-allumettes)
+set(NIM_DOC ${CMAKE_INSTALL_DATAROOTDIR}/doc/${NIM_PAQUET})
+
+# Compresses a file for the package, as Debian wants it: no name or time stamp.
+function(compresser source cible)
+    add_custom_command(OUTPUT ${cible}
+                       COMMAND gzip -9 -n -c ${source} > ${cible}
+                       DEPENDS ${source}
+                       COMMENT "Compressing ${source}")
+endfunction()
 
 function(installer_jeu jeu)
     set(page ${CMAKE_CURRENT_BINARY_DIR}/${jeu}.6.gz)
-    add_custom_command(OUTPUT ${page}
-                       COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/${jeu}/${jeu}.6 > ${page}
-                       DEPENDS ${PROJECT_SOURCE_DIR}/${jeu}/${jeu}.6
-                       COMMENT "Compressing the manual page of ${jeu}")
+    compresser(${PROJECT_SOURCE_DIR}/${jeu}/${jeu}.6 ${page})
     add_custom_target(${jeu}_page ALL DEPENDS ${page})
-    install(TARGETS ${jeu} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(TARGETS ${jeu} RUNTIME DESTINATION games)
     install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+    install(FILES ${PROJECT_SOURCE_DIR}/${jeu}/${jeu}.desktop
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
 endfunction()
 
 installer_jeu(multiheap)
 installer_jeu(singleheap)
 
+set(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+compresser(${PROJECT_SOURCE_DIR}/paquet/changelog ${changelog})
+add_custom_target(changelog ALL DEPENDS ${changelog})
+install(FILES ${changelog} ${PROJECT_SOURCE_DIR}/paquet/copyright DESTINATION ${NIM_DOC})
+
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME nim-allumettes)
+set(CPACK_PACKAGE_NAME ${NIM_PAQUET})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Nim console maintainers <nim@localhost>")
+set(CPACK_PACKAGE_CONTACT "Nim en console team <equipe@nim-allumettes.org>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -14,4 +14,12 @@ done
 # The POSIX programs give the reference transcripts of the scripts that no fixture holds.
 cmake --preset jeu >/dev/null
 cmake --build --preset jeu >/dev/null
+# One fresh Wine prefix for every run.
+WINEPREFIX="$(mktemp -d)"
+export WINEPREFIX WINEDEBUG=-all
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+wineboot -i >/dev/null 2>&1 || true
 python3 tests/e2e/wine.py build/windows build/jeu
+for jeu in multiheap singleheap; do
+    python3 tests/e2e/arguments.py "build/windows/$jeu/$jeu.exe" wine
+done

@@ -148,7 +148,9 @@ def en_console(windows, env):
 
 def main():
     windows, posix = sys.argv[1:3]
-    with tempfile.TemporaryDirectory() as prefixe:
+    with tempfile.TemporaryDirectory() as nouveau:
+        # A fresh prefix, unless the caller has made one.
+        prefixe = os.environ.get("WINEPREFIX", nouveau)
         env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=prefixe, LANG="C", LC_ALL="C")
         subprocess.run(["wineboot", "-i"], env=env, check=False, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=300)
