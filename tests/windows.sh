@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The Windows build: cross-built with MinGW-w64, checked to need no DLL beyond the
-# system's own, then played under Wine through a pipe and in a console.
+# The Windows build and release: cross-built with MinGW-w64, checked to need no
+# DLL beyond the system's own, played under Wine through a pipe and in a console,
+# then packaged as a zip and an installer, both checked under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake --preset windows >/dev/null
-cmake --build --preset windows
+cmake --workflow --preset windows-paquet
 for jeu in multiheap singleheap; do
     dll="$(x86_64-w64-mingw32-objdump -p "build/windows/$jeu/$jeu.exe" | sed -n 's/.*DLL Name: //p')"
     autres="$(printf '%s\n' "$dll" | grep -viE '^(kernel32|msvcrt|advapi32|user32|ucrtbase|api-ms-win-.*)\.dll$' || true)"
@@ -23,3 +23,5 @@ python3 tests/e2e/wine.py build/windows build/jeu
 for jeu in multiheap singleheap; do
     python3 tests/e2e/arguments.py "build/windows/$jeu/$jeu.exe" wine
 done
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)"
+python3 tests/e2e/windows_paquet.py build/windows "$version"

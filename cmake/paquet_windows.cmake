@@ -1,0 +1,44 @@
+# The Windows release, made by CPack: a portable zip and an NSIS installer, each
+# with the two games, a French LISEZMOI.txt in CR LF and the licence. Each game
+# carries a version resource.
+
+# The version resource of a game, with its French description.
+function(ressource_version jeu description)
+    set(JEU ${jeu})
+    set(DESCRIPTION ${description})
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in
+                   ${CMAKE_CURRENT_BINARY_DIR}/${jeu}_version.rc @ONLY)
+    target_sources(${jeu} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${jeu}_version.rc)
+endfunction()
+
+ressource_version(multiheap "Nim de Marienbad : jeu de Nim a plusieurs paquets d'allumettes")
+ressource_version(singleheap "Nim a un tas : jeu de Nim a un seul tas d'allumettes")
+
+# Texts as a Windows editor reads them: CR LF line ends.
+function(texte_windows source cible)
+    file(READ ${source} contenu)
+    string(REPLACE "\n" "\r\n" contenu "${contenu}")
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${cible} "${contenu}")
+endfunction()
+texte_windows(${PROJECT_SOURCE_DIR}/paquet/LISEZMOI.txt LISEZMOI.txt)
+texte_windows(${PROJECT_SOURCE_DIR}/LICENSE LICENSE)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/paquet/LISEZMOI.txt ${PROJECT_SOURCE_DIR}/LICENSE)
+
+install(TARGETS multiheap singleheap RUNTIME DESTINATION .)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/LISEZMOI.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE
+        DESTINATION .)
+
+set(CPACK_GENERATOR ZIP NSIS)
+set(CPACK_PACKAGE_NAME nim-allumettes)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Les contributeurs de nim-allumettes")
+set(CPACK_PACKAGE_FILE_NAME nim-allumettes-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "Nim en console")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE)
+set(CPACK_NSIS_DISPLAY_NAME "Nim en console")
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/NSIS.projet.cmake)
+# The installer's script is the project's own template, cmake/NSIS.template.in.
+list(PREPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake)
+include(CPack)
