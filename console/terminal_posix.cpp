@@ -241,6 +241,10 @@ class Attente {
     // Waits until the input is readable or a signal comes; after the first byte,
     // for a moment only; out of the wait's mode, not at all. Returns pselect's result.
     int guetter(bool premier_octet_lu) {
+        if (fin_recue != 0 || arret_recu != 0) {
+            errno = EINTR;  // noted while the invitation was shown
+            return -1;
+        }
         fd_set lisibles;
         FD_ZERO(&lisibles);
         FD_SET(STDIN_FILENO, &lisibles);
@@ -283,9 +287,32 @@ class Attente {
         en_mode_ = true;
         ::tcflush(STDIN_FILENO, TCIFLUSH);
         if (reprise) {
-            montrer("\n", 1);
+            montrer_en_attente("\n", 1);
         }
-        montrer(invitation_pause, sizeof invitation_pause - 1);
+        montrer_en_attente(invitation_pause, sizeof invitation_pause - 1);
+    }
+
+    // Shows a text with the handled signals let through, so that a slow or stuck
+    // output holds none of them back; a signal noted meanwhile ends the showing.
+    void montrer_en_attente(const char* texte, std::size_t taille) {
+        while (taille > 0 && fin_recue == 0 && arret_recu == 0) {
+            fd_set ecrivables;
+            FD_ZERO(&ecrivables);
+            FD_SET(STDOUT_FILENO, &ecrivables);
+            const int pret = ::pselect(STDOUT_FILENO + 1, nullptr, &ecrivables, nullptr, nullptr,
+                                       signaux_.ouvert());
+            if (pret < 0 && errno != EINTR) {
+                return;  // no output to show it on
+            }
+            const ssize_t n = pret > 0 ? ::write(STDOUT_FILENO, texte, taille) : 0;
+            if (n < 0 && errno != EAGAIN && errno != EINTR) {
+                return;
+            }
+            if (n > 0) {
+                texte += n;
+                taille -= static_cast<std::size_t>(n);
+            }
+        }
     }
 
     void quitter_mode() {

@@ -23,7 +23,7 @@ import time
 INVITATION = b"Appuyez sur une touche pour continuer..."
 
 
-def coquille(programme, esclave, rapport, commandes, ignores, non_bloquant):
+def coquille(programme, esclave, rapport, commandes, ignores, non_bloquant, sortie):
     """The child side: a tiny job-control shell that runs the program in the foreground.
 
     A program alone in its session would be an orphaned process group, whose stop
@@ -37,6 +37,8 @@ def coquille(programme, esclave, rapport, commandes, ignores, non_bloquant):
     fcntl.ioctl(esclave, termios.TIOCSCTTY, 0)
     for fd in (0, 1, 2):
         os.dup2(esclave, fd)
+    if sortie is not None:
+        os.dup2(sortie, 1)
     if non_bloquant:
         os.set_blocking(0, False)
     jeu = os.fork()
@@ -77,7 +79,7 @@ def coquille(programme, esclave, rapport, commandes, ignores, non_bloquant):
 
 
 class Session:
-    def __init__(self, programme, ignores=(), non_bloquant=False):
+    def __init__(self, programme, ignores=(), non_bloquant=False, sortie=None):
         self.maitre, self.esclave = pty.openpty()
         self.avant = termios.tcgetattr(self.esclave)
         self.lu = b""
@@ -89,7 +91,8 @@ class Session:
             try:
                 os.close(lecture)
                 os.close(self.ordre)
-                coquille(programme, self.esclave, ecriture, ordres, ignores, non_bloquant)
+                coquille(programme, self.esclave, ecriture, ordres, ignores, non_bloquant,
+                         sortie)
             finally:
                 os._exit(127)
         os.close(ecriture)
@@ -491,6 +494,28 @@ def entree_non_bloquante(multiheap):
     verifier(s.apres == s.avant, "the terminal settings changed")
 
 
+def sortie_bloquee(programme):
+    """Standard output a full pipe that nobody reads: the invitation cannot be
+    written, yet SIGTERM ends the wait at once, the terminal restored."""
+    lecteur, ecrivain = os.pipe()
+    fcntl.fcntl(ecrivain, fcntl.F_SETPIPE_SZ, 4096)
+    os.write(ecrivain, b"." * 4095)  # room for the "A" before the wait, not for the invitation
+    s = Session(programme, sortie=ecrivain)
+    try:
+        fin = time.monotonic() + 10
+        while s.reglages()[3] & termios.ICANON and time.monotonic() < fin:
+            time.sleep(0.05)
+        verifier(not s.reglages()[3] & termios.ICANON, "the wait did not begin")
+        time.sleep(0.2)
+        os.kill(s.pid, signal.SIGTERM)
+        statut = s.fermer(delai=3)
+    finally:
+        os.close(lecteur)
+        os.close(ecrivain)
+    verifier(statut == 128 + signal.SIGTERM, f"exit status {statut}, expected SIGTERM")
+    verifier(s.apres == s.avant, "the terminal settings changed")
+
+
 def main():
     programme, multiheap, singleheap = sys.argv[1:4]
     cas = {
@@ -513,6 +538,7 @@ def main():
         "kill %1 sur un travail arrete": lambda: tuer_un_travail_arrete(programme),
         "bg puis fg": lambda: reprise_en_arriere_plan(programme),
         "entree non bloquante": lambda: entree_non_bloquante(multiheap),
+        "sortie bloquee pendant l'invitation": lambda: sortie_bloquee(programme),
     }
     for numero in SIGNAUX_FATALS:
         cas[f"signal {signal.Signals(numero).name if numero in signal.Signals.__members__.values() else numero}"] = (
