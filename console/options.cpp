@@ -37,10 +37,9 @@ bool afficher(std::initializer_list<std::string_view> textes) {
 }
 
 int refuser(const Programme& p, std::string_view quoi, std::string_view argument) {
-    for (const std::string_view t : {p.nom, std::string_view(" : "), quoi,
-                                     std::string_view(" '"), argument, std::string_view("'\n"),
-                                     std::string_view("Essayez '"), p.nom,
-                                     std::string_view(" --help' pour plus d'informations.\n")}) {
+    using namespace std::string_view_literals;
+    for (const std::string_view t : {p.nom, " : "sv, quoi, " '"sv, argument, "'\nEssayez '"sv,
+                                     p.nom, " --help' pour plus d'informations.\n"sv}) {
         sur_erreur(t);
     }
     return statut_argument_invalide;
