@@ -18,5 +18,13 @@ def hors_hasard():
     return sorted(c for c in cas if c not in au_hasard)
 
 
+def ecart(recu, attendu, contexte=60):
+    """Where two transcripts part, and a few bytes of each around it, for a report."""
+    p = next((i for i, (a, b) in enumerate(zip(recu, attendu)) if a != b),
+             min(len(recu), len(attendu)))
+    return (f"differs at byte {p}\n  got:      {recu[max(0, p - contexte):p + contexte]!r}"
+            f"\n  expected: {attendu[max(0, p - contexte):p + contexte]!r}")
+
+
 if __name__ == "__main__":
     print("\n".join(hors_hasard()))

@@ -264,8 +264,10 @@ def pauses_et_effacements_a_une_touche(singleheap):
     verifier(s.apres == s.avant, "the terminal settings changed")
 
 
-def jamais_d_effacement_en_mode_1(multiheap):
-    s = Session(multiheap)
+def jamais_d_effacement_en_mode_1(multiheap, non_bloquant=False):
+    """Display mode 1; with `non_bloquant`, on a terminal left in O_NONBLOCK, where
+    every question and every key wait must still wait."""
+    s = Session(multiheap, non_bloquant=non_bloquant)
     partie(s, [
         (b"L'aide binaire  [2]  ?  : ", b"1\n"),
         (b"Configuration personnalisee [2] ?  ", b"1\n"),
@@ -475,25 +477,6 @@ def signal_fatal(programme, numero):
     verifier(s.apres == s.avant, "the terminal settings changed")
 
 
-def entree_non_bloquante(multiheap):
-    """A terminal left in O_NONBLOCK: every question and every key wait still waits."""
-    s = Session(multiheap, non_bloquant=True)
-    partie(s, [
-        (b"L'aide binaire  [2]  ?  : ", b"1\n"),
-        (b"Configuration personnalisee [2] ?  ", b"1\n"),
-        (b"Gagne [1] , Perd [2]  ?   ", b"1\n"),
-        (b"La Machine [2]  ?  ", b"2\n"),
-        (INVITATION, b"w"),
-        (INVITATION, b"w"),
-        (PROMPT_COUP, b"0\n"),
-        (b"Oui[1]  /  Non[0]  ?   ", b"0\n"),
-        (b"Oui[1] /  Non[0] ?  ", b"0\n"),
-    ])
-    verifier(s.fermer() == 1, "the program did not end with status 1")
-    verifier(b"FIN DE LA SAISIE" not in s.lu, "a non-blocking input was taken as its end")
-    verifier(s.apres == s.avant, "the terminal settings changed")
-
-
 def sortie_bloquee(programme):
     """Standard output a full pipe that nobody reads: the invitation cannot be
     written, yet SIGTERM ends the wait at once, the terminal restored."""
@@ -537,7 +520,7 @@ def main():
         "Ctrl-Z au moment de la touche": lambda: arret_au_moment_de_la_touche(programme),
         "kill %1 sur un travail arrete": lambda: tuer_un_travail_arrete(programme),
         "bg puis fg": lambda: reprise_en_arriere_plan(programme),
-        "entree non bloquante": lambda: entree_non_bloquante(multiheap),
+        "entree non bloquante": lambda: jamais_d_effacement_en_mode_1(multiheap, True),
         "sortie bloquee pendant l'invitation": lambda: sortie_bloquee(programme),
     }
     for numero in SIGNAUX_FATALS:

@@ -10,6 +10,8 @@ exit status 1, within a time bound.
 import subprocess
 import sys
 
+from fixtures import ecart
+
 
 def main():
     programme, entree, attendu = sys.argv[1:4]
@@ -22,11 +24,7 @@ def main():
         print(f"exit status {fini.returncode}, expected 1")
         return 1
     if fini.stdout != transcript:
-        p = next((i for i, (a, b) in enumerate(zip(fini.stdout, transcript)) if a != b),
-                 min(len(fini.stdout), len(transcript)))
-        print(f"output differs from the transcript at byte {p}")
-        print("got:     ", fini.stdout[max(0, p - 80):p + 80])
-        print("expected:", transcript[max(0, p - 80):p + 80])
+        print(f"output {ecart(fini.stdout, transcript, 80)}")
         return 1
     print("1 passed, 0 failed")
     return 0

@@ -20,7 +20,7 @@ import sys
 import tempfile
 import time
 
-from fixtures import FIXTURES, hors_hasard
+from fixtures import FIXTURES, ecart, hors_hasard
 
 INVITATION = b"Appuyez sur une touche pour continuer..."
 
@@ -29,11 +29,7 @@ def comparer(nom, fini, attendu):
     if fini.returncode == 1 and fini.stdout == attendu:
         print(f"ok: {nom}")
         return 0
-    p = next((i for i, (a, b) in enumerate(zip(fini.stdout, attendu)) if a != b),
-             min(len(fini.stdout), len(attendu)))
-    print(f"FAILED: {nom}: status {fini.returncode}, differs at byte {p}")
-    print("  got:     ", fini.stdout[max(0, p - 60):p + 60])
-    print("  expected:", attendu[max(0, p - 60):p + 60])
+    print(f"FAILED: {nom}: status {fini.returncode}, {ecart(fini.stdout, attendu)}")
     return 1
 
 
