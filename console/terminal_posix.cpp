@@ -14,7 +14,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 
 #include "terminal.hpp"
 
@@ -40,8 +39,8 @@ constexpr int signaux_fin[] = {
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif
-#ifdef SIGIO
-    SIGIO,
+#ifdef SIGPOLL
+    SIGPOLL,  // SIGIO where its default action ends the program
 #endif
 #ifdef SIGPWR
     SIGPWR,
