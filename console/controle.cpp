@@ -38,7 +38,7 @@ bool reponse_du_type(std::int32_t type, char c) {
 void ajouter_chiffre(Dialogue& d, std::int32_t chiffre) {
     const std::int64_t suivant = std::int64_t{d.valeur0} * 10 + chiffre;
     if (suivant > plus_grand) {
-        d.refaire = 1;
+        d.refaire = refaire_oui;
         return;
     }
     d.valeur0 = static_cast<std::int32_t>(suivant);
@@ -50,13 +50,13 @@ void premier_caractere(Dialogue& d, char c, std::int32_t v) {
         d.valeur0 = v;
         ++d.a1;
         if (c == '+' && d.l1 == 1) {
-            d.refaire = 1;
+            d.refaire = refaire_oui;
         }
     } else if (c == '0' && d.l1 == 1) {
         d.valeur0 = 0;
         ++d.a1;
     } else {
-        d.refaire = 1;
+        d.refaire = refaire_oui;
     }
 }
 
@@ -72,17 +72,17 @@ void second_caractere(Dialogue& d, char c, std::int32_t v) {
     } else if (c == '0' && !signe) {
         ajouter_chiffre(d, 0);
     } else {
-        d.refaire = 1;
+        d.refaire = refaire_oui;
     }
 }
 
 void scanner_nombre(Dialogue& d) {
     d.a = 0;
     d.a1 = 0;
-    while (d.a < d.l1 && d.refaire == 0) {
+    while (d.a < d.l1 && d.refaire == refaire_non) {
         const char c = d.entree[d.a];
         if (valtest(c) == 0) {
-            d.refaire = 1;
+            d.refaire = refaire_oui;
         } else if (d.a == 0) {
             premier_caractere(d, c, d.valtest2);
         } else if (d.a == 1) {
@@ -90,7 +90,7 @@ void scanner_nombre(Dialogue& d) {
         } else if (c >= '0' && c <= '9') {
             ajouter_chiffre(d, d.valtest2);
         } else {
-            d.refaire = 1;
+            d.refaire = refaire_oui;
         }
         d.a = d.a1;
     }
@@ -119,24 +119,24 @@ std::int32_t controle(std::int32_t type, const char* prompt) {
         type != type_nombre) {
         return 0;
     }
-    d.refaire = 1;
+    d.refaire = refaire_oui;
     d.l = static_cast<std::int32_t>(std::strlen(prompt));
     if (type != type_nombre) {
-        while (d.refaire == 1) {
+        while (d.refaire == refaire_oui) {
             lire_ligne_non_vide(d, prompt);
             if (d.l1 == 1 && reponse_du_type(type, d.entree[0])) {
                 d.valeur2 = d.entree[0] - '0';
-                d.refaire = 0;
+                d.refaire = refaire_non;
             }
         }
         return 0;
     }
-    while (d.refaire == 1) {
-        d.refaire = 0;
+    while (d.refaire == refaire_oui) {
+        d.refaire = refaire_non;
         lire_ligne_non_vide(d, prompt);
         scanner_nombre(d);
-        if (d.xn == 1 && d.valeur0 == 0) {
-            d.refaire = 1;
+        if (d.xn == xn_refuse_zero && d.valeur0 == 0) {
+            d.refaire = refaire_oui;
         }
     }
     return 0;

@@ -29,20 +29,20 @@ std::int32_t config1() {
 std::int32_t config2() {
     // The record holds 50 heaps: a larger answer brings the question back, and N
     // only ever holds an accepted count.
-    etat.xn = 1;
+    etat.xn = console::xn_refuse_zero;
     do {
         console::demander(console::type_nombre, question_paquets);
     } while (etat.valeur0 > tas_max);
     etat.N = etat.valeur0;
-    etat.xn = 0;
+    etat.xn = console::xn_accepte_zero;
     etat.maxval = 0;
     for (std::int32_t h = 1; h <= etat.N; ++h) {
         console::ecrire(titre_paquet);
         console::ecrire(h);
-        etat.xn = 1;
+        etat.xn = console::xn_refuse_zero;
         console::demander(console::type_nombre, question_taille);
         etat.val[h] = etat.valeur0;
-        etat.xn = 0;
+        etat.xn = console::xn_accepte_zero;
         etat.jeux[h][0] = etat.val[h];
         if (etat.val[h] > etat.maxval) {
             etat.maxval = etat.val[h];

@@ -113,7 +113,7 @@ void questions_rejouer() {
 }
 
 std::int32_t demander_nombre(const char* prompt) {
-    etat.xn = 0;
+    etat.xn = console::xn_accepte_zero;
     demander(console::type_nombre, prompt);
     return etat.valeur0;
 }

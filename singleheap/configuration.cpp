@@ -28,23 +28,23 @@ bool maximum_trop_grand() {
 }  // namespace
 
 std::int32_t config() {
-    etat.xn = 0;
+    etat.xn = console::xn_accepte_zero;
     console::demander(console::type_nombre, question_debut);
     etat.N = etat.valeur0;
     etat.ntas = etat.N;
     etat.n = etat.N;
     while (ecart() <= 2) {
-        etat.xn = 1;
+        etat.xn = console::xn_refuse_zero;
         console::demander(console::type_nombre, question_fin);
         etat.n = etat.valeur0;
-        etat.xn = 0;
+        etat.xn = console::xn_accepte_zero;
     }
     do {
-        etat.xn = 1;
+        etat.xn = console::xn_refuse_zero;
         console::demander(console::type_nombre,
                           etat.N < etat.n ? question_ajout : question_retrait);
         etat.jmax = etat.valeur0;
-        etat.xn = 0;
+        etat.xn = console::xn_accepte_zero;
     } while (maximum_trop_grand());
     return 0;
 }

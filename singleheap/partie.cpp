@@ -116,10 +116,10 @@ void tour_joueur() {
     ecrire(a_vous);
     // Asked at least once; jmax + 1 as a first value could leave the 32-bit range.
     do {
-        etat.xn = 0;
+        etat.xn = console::xn_accepte_zero;
         demander(console::type_nombre, retrait() ? question_retrait : question_ajout);
         etat.njeux = etat.valeur0;
-        etat.xn = 0;
+        etat.xn = console::xn_accepte_zero;
     } while (coup_refuse());
     teststop();
     if (etat.tour == tour_au_joueur) {
