@@ -90,8 +90,11 @@ void montrer(const char* texte, std::size_t taille) {
     static_cast<void>(ecrire_tout(STDOUT_FILENO, texte, taille));
 }
 
+// In the foreground of its terminal; a terminal that is not the program's own
+// (tcgetpgrp fails) has no background to be in.
 bool au_premier_plan() {
-    return ::tcgetpgrp(STDIN_FILENO) == ::getpgrp();
+    const pid_t groupe = ::tcgetpgrp(STDIN_FILENO);
+    return groupe == -1 || groupe == ::getpgrp();
 }
 
 void par_defaut(int signal) {
@@ -131,7 +134,10 @@ class Signaux {
         for (const int s : signaux_arret) {
             sigaddset(&geres_, s);
         }
-        ::sigprocmask(SIG_BLOCK, &geres_, &masque_avant_);
+        // SIGCONT is held too, only to tell whether a stop really happened.
+        sigset_t tenus = geres_;
+        sigaddset(&tenus, SIGCONT);
+        ::sigprocmask(SIG_BLOCK, &tenus, &masque_avant_);
         fin_recue = 0;
         arret_recu = 0;
         for (int s = 1; s < nombre_signaux; ++s) {
@@ -160,6 +166,22 @@ class Signaux {
         sigemptyset(&action.sa_mask);
         action.sa_handler = noter_arret;
         ::sigaction(signal, &action, nullptr);
+    }
+
+    // Whether the program was continued since the last call: false after a stop
+    // that the system discarded, as it does for a job whose shell has gone.
+    static bool continue_recu() {
+        sigset_t en_attente;
+        ::sigpending(&en_attente);
+        if (sigismember(&en_attente, SIGCONT) != 1) {
+            return false;
+        }
+        sigset_t seul;
+        sigemptyset(&seul);
+        sigaddset(&seul, SIGCONT);
+        int recu = 0;
+        ::sigwait(&seul, &recu);
+        return true;
     }
 
     // The mask inside pselect: the one before the wait, which lets the handled
@@ -215,6 +237,9 @@ class Attente {
             }
             if (!en_mode_) {
                 entrer_mode(reprise);
+                if (orpheline_) {
+                    return;  // in the background with no shell to bring it back: no key to wait for
+                }
                 continue;
             }
             if (pret == 0 && premier_octet_lu) {
@@ -278,8 +303,10 @@ class Attente {
     // In the background it stops as a read there would, until the shell's `fg`.
     void entrer_mode(bool reprise) {
         if (!au_premier_plan()) {
+            static_cast<void>(Signaux::continue_recu());
             subir(SIGTTIN);
             signaux_.reprendre(SIGTTIN);
+            orpheline_ = !Signaux::continue_recu();
             return;
         }
         ::tcsetattr(STDIN_FILENO, TCSANOW, &attente_);
@@ -325,6 +352,7 @@ class Attente {
     termios avant_;
     termios attente_;
     bool en_mode_ = false;
+    bool orpheline_ = false;  // a stop in the background was discarded
 };
 
 class TerminalPosix final : public Terminal {

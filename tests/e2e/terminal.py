@@ -10,17 +10,20 @@ and around Ctrl-Z followed by a continue. Then the games themselves: one key at
 every wait, type-ahead dropped, the screen cleared in display mode 0 and never
 in mode 1, and Ctrl-C during one of their waits.
 """
+import ctypes
 import fcntl
 import os
 import pty
 import resource
 import select
 import signal
+import subprocess
 import sys
 import termios
 import time
 
 INVITATION = b"Appuyez sur une touche pour continuer..."
+PR_SET_CHILD_SUBREAPER = 36
 
 
 def coquille(programme, esclave, rapport, commandes, ignores, non_bloquant, sortie):
@@ -499,6 +502,89 @@ def sortie_bloquee(programme):
     verifier(s.apres == s.avant, "the terminal settings changed")
 
 
+def lire_jusqu_a(maitre, motif, delai=10.0):
+    """Reads the pseudo-terminal until `motif` shows; returns what was read."""
+    lu = b""
+    fin = time.monotonic() + delai
+    while motif not in lu and (reste := fin - time.monotonic()) > 0:
+        prets, _, _ = select.select([maitre], [], [], reste)
+        if prets:
+            lu += os.read(maitre, 4096)
+    return lu
+
+
+def terminal_d_un_autre(programme):
+    """Standard input a terminal that is not the program's own (a new session):
+    the wait still waits for a key, and one key ends it."""
+    maitre, esclave = pty.openpty()
+    avant = termios.tcgetattr(esclave)
+    jeu = subprocess.Popen([programme], stdin=esclave, stdout=esclave, stderr=esclave,
+                           start_new_session=True)
+    try:
+        lu = lire_jusqu_a(maitre, b"A" + INVITATION)
+        verifier(lu.endswith(b"A" + INVITATION), f"no wait: {lu!r}")
+        verifier(lire_jusqu_a(maitre, b"B", 0.5) == b"", "the wait did not wait")
+        os.write(maitre, b"x")
+        verifier((b"B" + INVITATION) in lire_jusqu_a(maitre, b"B" + INVITATION), "the key was lost")
+        os.write(maitre, b"k")
+        verifier(jeu.wait(timeout=10) == 0, "the program did not end normally")
+        verifier(termios.tcgetattr(esclave) == avant, "the terminal settings changed")
+    finally:
+        jeu.kill()
+        os.close(maitre)
+        os.close(esclave)
+
+
+def orpheline_en_arriere_plan(programme):
+    """A job in the background whose group is orphaned (its parent has gone): the
+    system discards its stops, so the wait neither stops nor spins; it goes on."""
+    maitre, esclave = pty.openpty()
+    avant = termios.tcgetattr(esclave)
+    rapport, ecriture = os.pipe()
+    # The orphan comes back to this process, which can then wait for it.
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+    shell = os.fork()
+    if shell == 0:
+        try:
+            os.setsid()
+            fcntl.ioctl(esclave, termios.TIOCSCTTY, 0)
+            for fd in (0, 1, 2):
+                os.dup2(esclave, fd)
+            numero, envoi = os.pipe()
+            parent = os.fork()
+            if parent == 0:
+                os.setpgid(0, 0)
+                jeu = os.fork()
+                if jeu == 0:
+                    os.execv(programme, [programme])
+                os.write(envoi, f"{jeu}\n".encode())
+                os._exit(0)  # the job's group is orphaned now
+            os.waitpid(parent, 0)
+            # Once its parent has gone, the job is this test's to wait for.
+            os.write(ecriture, os.read(numero, 64))
+            time.sleep(20)  # the shell keeps the terminal in its own foreground
+        finally:
+            os._exit(0)
+    os.close(ecriture)
+    jeu = int(os.fdopen(rapport, "rb").readline())
+    fini = (0, 0)
+    try:
+        fin = time.monotonic() + 10
+        while (fini := os.waitpid(jeu, os.WNOHANG))[0] == 0 and time.monotonic() < fin:
+            lire_jusqu_a(maitre, b"C", 0.05)
+        verifier(fini[0] == jeu, "the program did not end: it waits or spins in the background")
+        verifier(os.waitstatus_to_exitcode(fini[1]) == 0, "the program did not end normally")
+        verifier(termios.tcgetattr(esclave) == avant, "the terminal settings changed")
+    finally:
+        if fini[0] == 0:
+            os.kill(jeu, signal.SIGKILL)
+            os.waitpid(jeu, 0)
+        os.kill(shell, signal.SIGKILL)
+        os.waitpid(shell, 0)
+        os.close(maitre)
+        os.close(esclave)
+
+
 def main():
     programme, multiheap, singleheap = sys.argv[1:4]
     cas = {
@@ -522,6 +608,8 @@ def main():
         "bg puis fg": lambda: reprise_en_arriere_plan(programme),
         "entree non bloquante": lambda: jamais_d_effacement_en_mode_1(multiheap, True),
         "sortie bloquee pendant l'invitation": lambda: sortie_bloquee(programme),
+        "le terminal d'une autre session": lambda: terminal_d_un_autre(programme),
+        "travail orphelin en arriere-plan": lambda: orpheline_en_arriere_plan(programme),
     }
     for numero in SIGNAUX_FATALS:
         cas[f"signal {signal.Signals(numero).name if numero in signal.Signals.__members__.values() else numero}"] = (
