@@ -4,11 +4,17 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "lancer.hpp"
 #include "sortie.hpp"
 #include "version.hpp"
 
 namespace console {
 namespace {
+
+// Exit statuses of the command line; a game that was played ends with 1.
+constexpr int statut_aide = 0;
+constexpr int statut_sortie_fermee = 1;
+constexpr int statut_argument_invalide = 2;
 
 constexpr std::string_view fin_aide =
     "\n"
@@ -23,16 +29,16 @@ void sur_erreur(std::string_view texte) {
     std::fwrite(texte.data(), 1, texte.size(), stderr);
 }
 
-// Writes to standard output through the dialogue's buffer; false when it is gone.
-bool afficher(std::initializer_list<std::string_view> textes) {
+// Writes to standard output through the dialogue's buffer; the exit status.
+int afficher(std::initializer_list<std::string_view> textes) {
     try {
         for (const std::string_view t : textes) {
             ecrire(t);
         }
         vider();
-        return true;
+        return statut_aide;
     } catch (const SortieFermee&) {
-        return false;
+        return statut_sortie_fermee;
     }
 }
 
@@ -46,22 +52,19 @@ int refuser(const Programme& p, std::string_view quoi, std::string_view argument
 }
 
 int aide(const Programme& p) {
-    const bool ecrit = afficher({"Usage : ", p.nom, " [OPTION]\n", p.aide, fin_aide});
-    return ecrit ? statut_aide : 1;
+    return afficher({"Usage : ", p.nom, " [OPTION]\n", p.aide, fin_aide});
 }
 
 int montrer_version(const Programme& p) {
-    const bool ecrit =
-        afficher({p.nom, " (nim-allumettes) ", version,
-                  "\nCopyright (C) 2026 les contributeurs de nim-allumettes.\n"
-                  "Licence MIT : vous pouvez le copier, le modifier et le redistribuer.\n"
-                  "Il n'y a AUCUNE GARANTIE.\n"});
-    return ecrit ? statut_aide : 1;
+    return afficher({p.nom, " (nim-allumettes) ", version,
+                     "\nCopyright (C) 2026 les contributeurs de nim-allumettes.\n"
+                     "Licence MIT : vous pouvez le copier, le modifier et le redistribuer.\n"
+                     "Il n'y a AUCUNE GARANTIE.\n"});
 }
 
 }  // namespace
 
-int options(const Programme& programme, int argc, const char* const* argv) {
+int lancer(const Programme& programme, int argc, const char* const* argv, int (*routine)()) {
     const char* operande = nullptr;  // the first word that is not an option
     bool fin_des_options = false;
     for (int i = 1; i < argc; ++i) {
@@ -81,7 +84,7 @@ int options(const Programme& programme, int argc, const char* const* argv) {
     if (operande != nullptr) {
         return refuser(programme, "argument en trop", operande);
     }
-    return jouer_la_partie;
+    return lancer(routine);
 }
 
 }  // namespace console

@@ -97,16 +97,16 @@ bool au_premier_plan() {
     return groupe == -1 || groupe == ::getpgrp();
 }
 
-void par_defaut(int signal) {
+void poser(int signal, void (*gestion)(int)) {
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
-    action.sa_handler = SIG_DFL;
+    action.sa_handler = gestion;
     ::sigaction(signal, &action, nullptr);
 }
 
 // Delivers a signal held back by the mask with its default action.
 void subir(int signal) {
-    par_defaut(signal);
+    poser(signal, SIG_DFL);
     std::raise(signal);
     sigset_t seul;
     sigemptyset(&seul);
@@ -162,10 +162,7 @@ class Signaux {
 
     // Puts the handler of a stop signal back after the stop.
     void reprendre(int signal) {
-        struct sigaction action {};
-        sigemptyset(&action.sa_mask);
-        action.sa_handler = noter_arret;
-        ::sigaction(signal, &action, nullptr);
+        poser(signal, noter_arret);
     }
 
     // Whether the program was continued since the last call: false after a stop
@@ -196,10 +193,7 @@ class Signaux {
         if (anciens_[signal].sa_handler == SIG_IGN) {
             return;
         }
-        struct sigaction action {};
-        sigemptyset(&action.sa_mask);
-        action.sa_handler = noter;
-        ::sigaction(signal, &action, nullptr);
+        poser(signal, noter);
     }
 
     sigset_t geres_{};

@@ -1,4 +1,3 @@
-#include "console/lancer.hpp"
 #include "console/options.hpp"
 #include "etat.hpp"
 
@@ -18,6 +17,5 @@ constexpr console::Programme programme{
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int statut = console::options(programme, argc, argv);
-    return statut != console::jouer_la_partie ? statut : console::lancer(multiheap::main);
+    return console::lancer(programme, argc, argv, multiheap::main);
 }
