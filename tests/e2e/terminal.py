@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """Drives the key wait of the console layer in a pseudo-terminal.
 
-usage: terminal.py PAUSE_PROGRAM MULTIHEAP SINGLEHEAP
+usage: terminal.py PAUSE_PROGRAM MULTIHEAP SINGLEHEAP CASE
+       terminal.py --liste
+
+Each case is one test of its own; --liste names them. A case that this machine
+cannot set up (no PID namespace) exits with status 77, a skip.
 
 The pause program writes A, waits for a key, writes B, waits again, then writes
 C. Each case checks what the player sees and that the terminal's settings come
@@ -14,6 +18,7 @@ import ctypes
 import fcntl
 import os
 import pty
+import re
 import resource
 import select
 import signal
@@ -26,7 +31,7 @@ INVITATION = b"Appuyez sur une touche pour continuer..."
 PR_SET_CHILD_SUBREAPER = 36
 
 
-def coquille(programme, esclave, rapport, commandes, ignores, non_bloquant, sortie):
+def coquille(programme, esclave, rapport, commandes, options):
     """The child side: a tiny job-control shell that runs the program in the foreground.
 
     A program alone in its session would be an orphaned process group, whose stop
@@ -34,16 +39,19 @@ def coquille(programme, esclave, rapport, commandes, ignores, non_bloquant, sort
     Reports the program's pid, then 'S' at every stop, on the pipe `rapport`. At a
     stop it takes the terminal back, as a shell does, and reads what to do on the
     pipe `commandes`: 'f' as `fg`, 'b' as `bg`, 't' as `kill %1` (SIGTERM, then
-    SIGCONT, the terminal kept).
+    SIGCONT, the terminal kept). With `remet_ses_reglages`, it also puts its own
+    settings back at a stop, as bash does.
     """
     os.setsid()
     fcntl.ioctl(esclave, termios.TIOCSCTTY, 0)
+    signal.signal(signal.SIGHUP, signal.SIG_IGN)  # a test may hang the terminal up
     for fd in (0, 1, 2):
         os.dup2(esclave, fd)
-    if sortie is not None:
-        os.dup2(sortie, 1)
-    if non_bloquant:
+    if options["sortie"] is not None:
+        os.dup2(options["sortie"], 1)
+    if options["non_bloquant"]:
         os.set_blocking(0, False)
+    les_siens = termios.tcgetattr(0)
     jeu = os.fork()
     if jeu == 0:
         # As a shell does, both sides give the job its group and the terminal, so
@@ -53,12 +61,15 @@ def coquille(programme, esclave, rapport, commandes, ignores, non_bloquant, sort
         os.tcsetpgrp(0, os.getpid())
         signal.signal(signal.SIGTTOU, signal.SIG_DFL)
         resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
-        # Python ignores these two; a shell starts its jobs with every default action.
-        for numero in (signal.SIGPIPE, signal.SIGXFSZ):
+        # Python ignores the first two, this shell the third; a shell starts its jobs
+        # with every default action.
+        for numero in (signal.SIGPIPE, signal.SIGXFSZ, signal.SIGHUP):
             signal.signal(numero, signal.SIG_DFL)
-        for numero in ignores:
+        for numero in options["ignores"]:
             signal.signal(numero, signal.SIG_IGN)
-        os.execv(programme, [programme])
+        signal.pthread_sigmask(signal.SIG_BLOCK, options["bloques"])
+        commande = options["prefixe"] + [programme]
+        os.execvp(commande[0], commande)
     try:
         os.setpgid(jeu, jeu)
     except PermissionError:
@@ -70,6 +81,8 @@ def coquille(programme, esclave, rapport, commandes, ignores, non_bloquant, sort
         _, etat = os.waitpid(jeu, os.WUNTRACED)
         if os.WIFSTOPPED(etat):
             os.tcsetpgrp(0, os.getpgrp())
+            if options["remet_ses_reglages"]:
+                termios.tcsetattr(0, termios.TCSADRAIN, les_siens)
             os.write(rapport, b"S")
             commande = os.read(commandes, 1)
             if commande == b"f":
@@ -82,9 +95,26 @@ def coquille(programme, esclave, rapport, commandes, ignores, non_bloquant, sort
 
 
 class Session:
-    def __init__(self, programme, ignores=(), non_bloquant=False, sortie=None):
+    """The program under the job-control shell, in a new pseudo-terminal.
+
+    Options: `ignores` and `bloques`, signals the program starts with ignored or
+    blocked; `non_bloquant`, the terminal in O_NONBLOCK; `sortie`, another standard
+    output; `prefixe`, a command that runs the program; `reglages`, a function that
+    changes the terminal's settings before the start; `remet_ses_reglages`, the
+    shell puts its settings back at each stop.
+    """
+
+    def __init__(self, programme, ignores=(), bloques=(), non_bloquant=False, sortie=None,
+                 prefixe=(), reglages=None, remet_ses_reglages=False):
         self.maitre, self.esclave = pty.openpty()
+        if reglages is not None:
+            nouveaux = termios.tcgetattr(self.esclave)
+            reglages(nouveaux)
+            termios.tcsetattr(self.esclave, termios.TCSANOW, nouveaux)
         self.avant = termios.tcgetattr(self.esclave)
+        options = {"ignores": ignores, "bloques": bloques, "non_bloquant": non_bloquant,
+                   "sortie": sortie, "prefixe": list(prefixe),
+                   "remet_ses_reglages": remet_ses_reglages}
         self.lu = b""
         self.position = 0
         lecture, ecriture = os.pipe()
@@ -94,8 +124,8 @@ class Session:
             try:
                 os.close(lecture)
                 os.close(self.ordre)
-                coquille(programme, self.esclave, ecriture, ordres, ignores, non_bloquant,
-                         sortie)
+                os.close(self.maitre)  # a hang-up closes the last one
+                coquille(programme, self.esclave, ecriture, ordres, options)
             finally:
                 os._exit(127)
         os.close(ecriture)
@@ -105,8 +135,12 @@ class Session:
 
     def arret(self, delai=10.0):
         """Waits until the shell reports the program stopped."""
+        verifier(self.arrete(delai), "the program did not stop")
+
+    def arrete(self, delai):
+        """Whether the shell reports a stop within `delai` seconds."""
         prets, _, _ = select.select([self.rapport], [], [], delai)
-        verifier(prets and self.rapport.read(1) == b"S", "the program did not stop")
+        return bool(prets) and self.rapport.read(1) == b"S"
 
     def commander(self, ordre):
         """At a stop: b"f" for fg, b"b" for bg, b"t" for kill %1."""
@@ -140,6 +174,11 @@ class Session:
     def reglages(self):
         return termios.tcgetattr(self.esclave)
 
+    def raccrocher(self):
+        """Hangs the terminal up, as a closed terminal window does."""
+        os.close(self.maitre)
+        self.maitre = None
+
     def fermer(self, delai=10.0):
         """Waits for the end; keeps the settings the program left in `apres`.
 
@@ -149,12 +188,14 @@ class Session:
             fin = time.monotonic() + delai
             while (fini := os.waitpid(self.shell, os.WNOHANG))[0] == 0:
                 if time.monotonic() > fin:
+                    tics = tics_pendant(self.pid, 0.5)
                     os.killpg(self.pid, signal.SIGKILL)
-                    raise AssertionError("the program did not end")
+                    raise AssertionError(f"the program did not end ({tics} ticks of CPU in 0.5 s)")
                 time.sleep(0.02)
-            self.apres = self.reglages()
+            self.apres = self.reglages() if self.maitre is not None else None
         finally:
-            os.close(self.maitre)
+            if self.maitre is not None:
+                os.close(self.maitre)
             os.close(self.esclave)
             os.close(self.ordre)
             self.rapport.close()
@@ -164,6 +205,47 @@ class Session:
 def verifier(condition, message):
     if not condition:
         raise AssertionError(message)
+
+
+def tics(pid):
+    """The CPU time a process has used, in clock ticks, from /proc."""
+    with open(f"/proc/{pid}/stat", "rb") as f:
+        champs = f.read().rsplit(b")", 1)[1].split()
+    return int(champs[11]) + int(champs[12])  # utime and stime
+
+
+def tics_pendant(pid, duree):
+    """The ticks a process uses in `duree` seconds: near 0 while it waits, near
+    100 a second while it spins; None once it has gone."""
+    try:
+        debut = tics(pid)
+        time.sleep(duree)
+        return tics(pid) - debut
+    except (FileNotFoundError, ProcessLookupError):
+        return None
+
+
+def sans_boucle(pid, duree=0.5):
+    tics_vus = tics_pendant(pid, duree)
+    verifier(tics_vus is None or tics_vus <= duree * 20,
+             f"{tics_vus} ticks of CPU in {duree} s: the program spins")
+
+
+def attendre_reglages(s, voulus, delai=10.0):
+    fin = time.monotonic() + delai
+    while s.reglages() != voulus and time.monotonic() < fin:
+        time.sleep(0.02)
+    return s.reglages() == voulus
+
+
+def finir_les_deux_pauses(s):
+    """From the first wait of the pause program: one key for each wait, then the end."""
+    s.taper(b"x")
+    s.attendre(b"B" + INVITATION)
+    s.taper(b"k")
+    s.attendre(b"C")
+    verifier(s.fermer() == 0, "the program did not end normally")
+    verifier(s.apres == s.avant, "the terminal settings changed")
 
 
 def une_touche_a_la_fois(programme):
@@ -195,35 +277,29 @@ def ctrl_c_ignore(programme):
     s.attendre(b"A" + INVITATION)
     s.taper(b"\x03")
     verifier(s.calme() == b"", "an ignored Ctrl-C ended the key wait")
-    s.taper(b"x")
-    s.attendre(b"B" + INVITATION)
-    s.taper(b"k")
-    s.attendre(b"C")
-    verifier(s.fermer() == 0, "the program did not end normally")
-    verifier(s.apres == s.avant, "the terminal settings changed")
+    finir_les_deux_pauses(s)
 
 
-def suspension_puis_reprise(programme):
-    s = Session(programme)
+def suspension_puis_reprise(programme, par_sigstop=False):
+    """Ctrl-Z at a wait, then fg: the settings are restored while stopped, then the
+    wait comes back to its mode and shows its invitation again. With `par_sigstop`,
+    SIGSTOP, which the wait cannot catch, and a shell that puts its own settings
+    back at the stop, as bash does: the same after fg."""
+    s = Session(programme, remet_ses_reglages=par_sigstop)
     s.attendre(b"A" + INVITATION)
     en_attente = s.reglages()
     verifier(not en_attente[3] & (termios.ICANON | termios.ECHO), "no key-wait mode")
-    s.taper(b"\x1a")
+    if par_sigstop:
+        os.kill(s.pid, signal.SIGSTOP)
+    else:
+        s.taper(b"\x1a")
     s.arret()
     verifier(s.reglages() == s.avant, "the settings were not restored while stopped")
     s.commander(b"f")
-    fin = time.monotonic() + 10
-    while s.reglages() != en_attente and time.monotonic() < fin:
-        time.sleep(0.05)
-    verifier(s.reglages() == en_attente, "the key wait did not resume in its mode")
+    verifier(attendre_reglages(s, en_attente), "the key wait did not resume in its mode")
     s.attendre(b"\n" + INVITATION)
     verifier(s.calme() == b"", "the program went on after the continue without a key")
-    s.taper(b"x")
-    s.attendre(b"B" + INVITATION)
-    s.taper(b"k")
-    s.attendre(b"C")
-    verifier(s.fermer() == 0, "the program did not end normally")
-    verifier(s.apres == s.avant, "the terminal settings changed")
+    finir_les_deux_pauses(s)
 
 
 EFFACEMENT = b"\x1b[H\x1b[2J\x1b[3J"
@@ -456,12 +532,7 @@ def reprise_en_arriere_plan(programme):
     verifier(s.reglages() == s.avant, "the terminal was changed from the background")
     s.commander(b"f")
     s.attendre(b"\n" + INVITATION)
-    s.taper(b"x")
-    s.attendre(b"B" + INVITATION)
-    s.taper(b"k")
-    s.attendre(b"C")
-    verifier(s.fermer() == 0, "the program did not end normally")
-    verifier(s.apres == s.avant, "the terminal settings changed")
+    finir_les_deux_pauses(s)
 
 
 # Every signal whose default action ends the program, as kill sends it.
@@ -513,17 +584,28 @@ def lire_jusqu_a(maitre, motif, delai=10.0):
     return lu
 
 
-def terminal_d_un_autre(programme):
-    """Standard input a terminal that is not the program's own (a new session):
-    the wait still waits for a key, and one key ends it."""
+def session_a_part(programme, terminal_de_controle):
+    """The program in a session of its own. Without `terminal_de_controle`, standard
+    input is a terminal that is not the program's own: the wait still waits for a
+    key, and one key ends it. With it, the program leads the terminal's session, as
+    under `xterm -e` or `ssh -t`: its group is orphaned and the system discards its
+    stops, so Ctrl-Z at a wait writes nothing, and the wait goes on in its mode."""
     maitre, esclave = pty.openpty()
     avant = termios.tcgetattr(esclave)
+    prendre = (lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0)) if terminal_de_controle else None
     jeu = subprocess.Popen([programme], stdin=esclave, stdout=esclave, stderr=esclave,
-                           start_new_session=True)
+                           start_new_session=True, preexec_fn=prendre)
     try:
         lu = lire_jusqu_a(maitre, b"A" + INVITATION)
         verifier(lu.endswith(b"A" + INVITATION), f"no wait: {lu!r}")
         verifier(lire_jusqu_a(maitre, b"B", 0.5) == b"", "the wait did not wait")
+        en_attente = termios.tcgetattr(esclave)
+        for _ in range(3 if terminal_de_controle else 0):
+            os.write(maitre, b"\x1a")
+            lu = lire_jusqu_a(maitre, b"B", 0.3)
+            verifier(lu in (b"", b"^Z"), f"Ctrl-Z wrote {lu!r}")
+            sans_boucle(jeu.pid, 0.2)
+            verifier(termios.tcgetattr(esclave) == en_attente, "the wait left its mode")
         os.write(maitre, b"x")
         verifier((b"B" + INVITATION) in lire_jusqu_a(maitre, b"B" + INVITATION), "the key was lost")
         os.write(maitre, b"k")
@@ -554,8 +636,12 @@ def orpheline_en_arriere_plan(programme):
             parent = os.fork()
             if parent == 0:
                 os.setpgid(0, 0)
+                moi = os.getpid()
                 jeu = os.fork()
                 if jeu == 0:
+                    # Only an orphaned group has its stops discarded: start once it is.
+                    while os.getppid() == moi:
+                        time.sleep(0.001)
                     os.execv(programme, [programme])
                 os.write(envoi, f"{jeu}\n".encode())
                 os._exit(0)  # the job's group is orphaned now
@@ -585,8 +671,140 @@ def orpheline_en_arriere_plan(programme):
         os.close(esclave)
 
 
-def main():
-    programme, multiheap, singleheap = sys.argv[1:4]
+SAUT = 77  # the status of a case this machine cannot set up
+UNSHARE = ["unshare", "--pid", "--fork", "--kill-child"]
+UNSHARE_SANS_ROOT = ["unshare", "--user", "--map-root-user", "--pid", "--fork", "--kill-child"]
+
+
+def espace_de_pid():
+    """The command that starts a program as the first process of a new PID
+    namespace, as a container without an init does; None where neither works."""
+    for prefixe in (UNSHARE, UNSHARE_SANS_ROOT):
+        try:
+            if subprocess.run(prefixe + ["true"], capture_output=True, timeout=10).returncode == 0:
+                return prefixe
+        except (OSError, subprocess.TimeoutExpired):
+            pass
+    return None
+
+
+def enfant(pid, delai=10.0):
+    """The first child of a process: the program that `unshare --fork` started."""
+    fin = time.monotonic() + delai
+    while time.monotonic() < fin:
+        try:
+            with open(f"/proc/{pid}/task/{pid}/children") as f:
+                enfants = f.read().split()
+        except FileNotFoundError:
+            enfants = []
+        if enfants:
+            return int(enfants[0])
+        time.sleep(0.02)
+    raise AssertionError("unshare started no program")
+
+
+def premier_processus(programme, envoyer, numero):
+    """The program is PID 1 of its namespace, where the system ignores a signal's
+    default action: a fatal signal at a wait still ends it, with 128 + the signal
+    as its status and the terminal restored, and never makes it spin."""
+    prefixe = espace_de_pid()
+    if prefixe is None:
+        print("skipped: no PID namespace can be made here (unshare --pid failed)")
+        return SAUT
+    s = Session(programme, prefixe=prefixe)
+    s.attendre(b"A" + INVITATION)
+    jeu = enfant(s.pid)
+    envoyer(s, jeu)
+    sans_boucle(jeu)
+    statut = s.fermer(delai=3)
+    verifier(statut == 128 + numero, f"exit status {statut}, expected {128 + numero}")
+    verifier(s.apres == s.avant, "the terminal settings changed")
+    return 0
+
+
+def sigcont_sans_arret(programme):
+    """A continue with no stop before it changes nothing visible."""
+    s = Session(programme)
+    s.attendre(b"A" + INVITATION)
+    en_attente = s.reglages()
+    os.kill(s.pid, signal.SIGCONT)
+    verifier(s.calme() == b"", "a continue without a stop showed something")
+    verifier(s.reglages() == en_attente, "a continue without a stop changed the settings")
+    finir_les_deux_pauses(s)
+
+
+def arret_empeche(programme, numero, comment):
+    """A stop signal started ignored or blocked (`comment`) keeps its disposition:
+    at a wait it neither stops the program nor shows anything, and the wait goes on.
+    For SIGTTIN, sent by the wait's own return to the background after Ctrl-Z and
+    bg: the wait ends quietly instead of stopping, as a read there fails."""
+    s = Session(programme, **{comment: (numero,)})
+    s.attendre(b"A" + INVITATION)
+    if numero == signal.SIGTTIN:
+        s.taper(b"\x1a")
+        s.arret()
+        s.commander(b"b")
+        verifier(not s.arrete(1.0), "SIGTTIN stopped the program")
+        verifier(s.fermer() == 0, "the program did not end normally")
+        verifier(s.apres == s.avant, "the terminal settings changed")
+        return
+    en_attente = s.reglages()
+    if numero == signal.SIGTSTP:
+        s.taper(b"\x1a")
+    else:
+        os.kill(s.pid, numero)
+    verifier(not s.arrete(0.5), f"{signal.Signals(numero).name} stopped the program")
+    verifier(s.calme(0.1) == b"", "the wait showed something")
+    verifier(s.reglages() == en_attente, "the wait left its mode")
+    finir_les_deux_pauses(s)
+
+
+def lecture_min_0(singleheap, temps):
+    """A terminal left in non-canonical mode with MIN 0: an empty read is not the
+    end of input; the question waits without spinning, and a hang-up ends it."""
+    def reglage(t):
+        t[3] &= ~termios.ICANON
+        t[6][termios.VMIN] = 0
+        t[6][termios.VTIME] = temps
+    s = Session(singleheap, reglages=reglage, ignores=(signal.SIGHUP,))
+    s.attendre(b"De l'aide pour jouer  [2]  ?  : ")
+    sans_boucle(s.pid, 1.2)  # a player who takes more than TIME to answer
+    verifier(b"FIN DE LA SAISIE" not in s.calme(0.1), "an empty read ended the game")
+    s.taper(b"1\n")
+    s.attendre(b"Configuration personnalisee [2] ?  ")
+    s.raccrocher()
+    verifier(s.fermer(delai=3) == 1, "the hang-up did not end the game with status 1")
+
+
+def question_apres_arret(jeu, chemin, arriere_plan):
+    """Ctrl-Z at a question, then fg (after a bg, with `arriere_plan`): the question
+    shows again on a line of its own, once, and the answer is read."""
+    question, reponse, suivante = LONGUES_PARTIES[jeu][0][0], b"1\n", LONGUES_PARTIES[jeu][1][0]
+    s = Session(chemin)
+    s.attendre(question)
+    ligne = s.lu[s.lu.rindex(b"\n") + 1:]
+    s.taper(b"\x1a")
+    s.arret()
+    if arriere_plan:
+        s.commander(b"b")
+        s.arret()  # its read in the background stops it
+        verifier(ligne not in s.lu[s.position:], "the question was shown in the background")
+    s.commander(b"f")
+    s.attendre(b"\r\n" + ligne)
+    verifier(s.calme() == b"", "more than the question was shown")
+    verifier(s.reglages() == s.avant, "the settings changed at the question")
+    s.taper(reponse)
+    s.attendre(suivante)
+    os.killpg(s.pid, signal.SIGTERM)
+    s.fermer()
+    verifier(s.apres == s.avant, "the terminal settings changed")
+
+
+def nom_de_cas(nom):
+    return re.sub(r"[^a-z0-9]+", "-", nom.lower()).strip("-")
+
+
+def les_cas(programme, multiheap, singleheap):
     cas = {
         "une touche a la fois": lambda: une_touche_a_la_fois(programme),
         "Ctrl-C": lambda: signal_pendant_la_pause(
@@ -608,22 +826,46 @@ def main():
         "bg puis fg": lambda: reprise_en_arriere_plan(programme),
         "entree non bloquante": lambda: jamais_d_effacement_en_mode_1(multiheap, True),
         "sortie bloquee pendant l'invitation": lambda: sortie_bloquee(programme),
-        "le terminal d'une autre session": lambda: terminal_d_un_autre(programme),
+        "le terminal d'une autre session": lambda: session_a_part(programme, False),
         "travail orphelin en arriere-plan": lambda: orpheline_en_arriere_plan(programme),
+        "premier processus: SIGTERM": lambda: premier_processus(
+            programme, lambda s, jeu: os.kill(jeu, signal.SIGTERM), signal.SIGTERM),
+        "premier processus: Ctrl-C": lambda: premier_processus(
+            programme, lambda s, jeu: s.taper(b"\x03"), signal.SIGINT),
+        "SIGSTOP puis fg": lambda: suspension_puis_reprise(programme, par_sigstop=True),
+        "SIGCONT sans arret": lambda: sigcont_sans_arret(programme),
+        "Ctrl-Z dans un groupe orphelin": lambda: session_a_part(programme, True),
+        "MIN 0 TIME 0": lambda: lecture_min_0(singleheap, 0),
+        "MIN 0 TIME 5": lambda: lecture_min_0(singleheap, 5),
     }
+    for numero in (signal.SIGTSTP, signal.SIGTTIN, signal.SIGTTOU):
+        for comment in ("ignores", "bloques"):
+            cas[f"{signal.Signals(numero).name} {comment[:-1]} au lancement"] = (
+                lambda n=numero, c=comment: arret_empeche(programme, n, c))
+    for jeu, chemin in (("singleheap", singleheap), ("multiheap", multiheap)):
+        for arriere_plan in (False, True):
+            cas[f"question apres {'bg puis ' if arriere_plan else ''}fg: {jeu}"] = (
+                lambda j=jeu, c=chemin, a=arriere_plan: question_apres_arret(j, c, a))
     for numero in SIGNAUX_FATALS:
-        cas[f"signal {signal.Signals(numero).name if numero in signal.Signals.__members__.values() else numero}"] = (
-            lambda n=numero: signal_fatal(programme, n))
-    echecs = 0
-    for nom, essai in cas.items():
-        try:
-            essai()
-            print(f"ok: {nom}")
-        except AssertionError as erreur:
-            echecs += 1
-            print(f"FAILED: {nom}: {erreur}")
-    print(f"{len(cas) - echecs} passed, {echecs} failed")
-    return 1 if echecs else 0
+        nom = signal.Signals(numero).name if numero in signal.Signals.__members__.values() else numero
+        cas[f"signal {nom}"] = lambda n=numero: signal_fatal(programme, n)
+    return {nom_de_cas(nom): essai for nom, essai in cas.items()}
+
+
+def main():
+    if sys.argv[1:] == ["--liste"]:
+        print("\n".join(les_cas("", "", "")))
+        return 0
+    programme, multiheap, singleheap, nom = sys.argv[1:5]
+    try:
+        statut = les_cas(programme, multiheap, singleheap)[nom]()
+    except AssertionError as erreur:
+        print(f"FAILED: {nom}: {erreur}")
+        return 1
+    if statut == SAUT:
+        return SAUT
+    print(f"ok: {nom}")
+    return 0
 
 
 if __name__ == "__main__":

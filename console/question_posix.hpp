@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+
+namespace console::posix {
+
+// How much of the line the cursor is on is kept to show a question again: a prompt
+// is a line of the screen.
+constexpr std::size_t taille_ligne_suivie = 256;
+
+// The answers typed at a terminal. It keeps the line the cursor is on, which is the
+// question when the program reads, and after a stop at a question shows it again on
+// a line of its own, as the key wait does with its invitation (the terminal itself
+// drops the half-typed answer at the stop).
+class Questions {
+  public:
+    // On a terminal, counts the continues from now on, unless SIGCONT was ignored
+    // or handled when the program began.
+    explicit Questions(bool terminal);
+
+    // Follows what goes to the screen: before each write, after a clear.
+    void suivre(const char* donnees, std::size_t taille);
+    void oublier_ligne();
+
+    // Reads what was typed; 0 at the end of input.
+    std::size_t lire(char* tampon, std::size_t taille);
+
+  private:
+    void remontrer_question() const;
+
+    bool comptees_;                      // whether the continues are counted
+    long vues_ = 0;                      // the continues counted when the last write began
+    char ligne_[taille_ligne_suivie]{};  // the start of the last line written
+    std::size_t ligne_taille_ = 0;       // its length in ligne_
+};
+
+}  // namespace console::posix
