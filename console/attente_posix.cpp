@@ -12,11 +12,10 @@
 #include <cstddef>
 
 #include "posix.hpp"
+#include "terminal.hpp"
 
 namespace console::posix {
 namespace {
-
-constexpr char invitation_pause[] = "Appuyez sur une touche pour continuer...";
 
 // After a key's first byte, the bytes that follow within this moment belong to the
 // same key. A local terminal sends a key (an escape sequence, a UTF-8 character, a
@@ -333,7 +332,7 @@ class Attente {
         if (reprise) {
             montrer_en_attente("\n", 1);
         }
-        montrer_en_attente(invitation_pause, sizeof invitation_pause - 1);
+        montrer_en_attente(invitation_pause.data(), invitation_pause.size());
     }
 
     // Shows a text with the handled signals let through, so that a slow or stuck

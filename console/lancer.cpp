@@ -2,10 +2,14 @@
 
 #include "entree.hpp"
 #include "sortie.hpp"
+#include "terminal.hpp"
 
 namespace console {
 
-int lancer(int (*routine)()) {
+namespace {
+
+// Runs the routine, then writes what remains; at end of input, texte_fin_saisie first.
+int executer(int (*routine)()) {
     int statut = 1;
     bool fin_saisie = false;
     try {
@@ -22,6 +26,14 @@ int lancer(int (*routine)()) {
         vider();
     } catch (const SortieFermee&) {
     }
+    return statut;
+}
+
+}  // namespace
+
+int lancer(int (*routine)()) {
+    const int statut = executer(routine);
+    terminal().finir(statut);
     return statut;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace console {
 
@@ -25,7 +26,13 @@ class Terminal {
     // The two screen commands, called only where they wait or clear.
     virtual void pause() = 0;
     virtual void cls() = 0;
+    // The program ends with `statut`, all its output written. A page says so; a
+    // process's end says it elsewhere.
+    virtual void finir(int /*statut*/) {}
 };
+
+// What "pause" shows on every platform while it waits for a key.
+constexpr std::string_view invitation_pause = "Appuyez sur une touche pour continuer...";
 
 // The system's own streams and screen.
 Terminal& terminal_systeme();

@@ -11,8 +11,6 @@
 namespace console {
 namespace {
 
-constexpr char invitation_pause[] = "Appuyez sur une touche pour continuer...";
-
 bool est_console(HANDLE h) {
     DWORD mode = 0;
     return ::GetConsoleMode(h, &mode) != 0;
@@ -70,7 +68,7 @@ class TerminalWindows final : public Terminal {
     // Ctrl-C stays with the console's own handler: it ends the program here too.
     void pause() override {
         ::FlushConsoleInputBuffer(entree_);
-        static_cast<void>(ecrire(invitation_pause, sizeof invitation_pause - 1));
+        static_cast<void>(ecrire(invitation_pause.data(), invitation_pause.size()));
         INPUT_RECORD e{};
         DWORD lus = 0;
         do {

@@ -246,6 +246,48 @@ TEST(Lancer, UneSortieFermeeArreteLeProgramme) {
     EXPECT_EQ(t.lectures, 0u);
 }
 
+// The terminal learns once how the program ends, after its last output: a page
+// says so beside its log.
+TEST(Lancer, LeTerminalApprendLaFinApresLaDerniereSortie) {
+    struct Cas {
+        const char* nom;
+        const char* script;
+        bool sortie_fermee;
+        int (*routine)();
+        int statut;
+    };
+    const Cas cas[] = {
+        {"la routine rend 0", "", false, [] { return 0; }, 0},
+        {"la routine rend 1 apres une question", "1\n", false,
+         [] {
+             console::controle(console::type_oui_non, prompt);
+             return 1;
+         },
+         1},
+        {"fin de saisie", "", false,
+         [] {
+             console::controle(console::type_oui_non, prompt);
+             return 0;
+         },
+         1},
+        {"sortie fermee", "", true,
+         [] {
+             console::controle(console::type_oui_non, prompt);
+             return 0;
+         },
+         1},
+    };
+    for (const Cas& c : cas) {
+        TerminalScripte t(c.script);
+        t.sortie_fermee = c.sortie_fermee;
+        console::brancher(t);
+        EXPECT_EQ(console::lancer(c.routine), c.statut) << c.nom;
+        EXPECT_EQ(t.fins, 1u) << c.nom;
+        EXPECT_EQ(t.statut_fin, c.statut) << c.nom;
+        EXPECT_EQ(t.ecrit_a_la_fin, t.transcript.size()) << c.nom;
+    }
+}
+
 TEST(Valtest, ClasseLesCaracteres) {
     for (int c = 0; c < 256; ++c) {
         const char ch = static_cast<char>(c);

@@ -28,11 +28,19 @@ class TerminalScripte final : public console::Terminal {
     bool cls_efface() const override { return true; }
     void pause() override;
     void cls() override;
+    void finir(int statut) override {
+        ++fins;
+        statut_fin = statut;
+        ecrit_a_la_fin = transcript.size();
+    }
 
     std::string transcript;
     std::size_t lectures = 0;  // reads made, the last one at end of input included
     std::size_t oublis = 0;
-    bool sortie_fermee = false;  // when set, every write fails
+    bool sortie_fermee = false;      // when set, every write fails
+    std::size_t fins = 0;            // calls of finir
+    int statut_fin = -1;             // the status the last one gave
+    std::size_t ecrit_a_la_fin = 0;  // the transcript's size then
 
   private:
     std::string script_;

@@ -2,7 +2,8 @@
 """The scripted games that play without the generator's state set: every pair
 NAME.entree, NAME.sortie of tests/fixtures/ but those that au_hasard.txt names.
 
-usage: fixtures.py   prints them, one PROGRAM/NAME a line
+usage: fixtures.py               prints them, one PROGRAM/NAME a line
+       fixtures.py --navigateur  those of them that a person can type in a page
 """
 import glob
 import os
@@ -18,6 +19,20 @@ def hors_hasard():
     return sorted(c for c in cas if c not in au_hasard)
 
 
+FIN_SAISIE = b"FIN DE LA SAISIE : LE JEU S'ARRETE."
+
+
+def tapable(cas):
+    """A game that a person can play in a page: lines of printable characters, and a
+    transcript that does not end at the end of the input, which a page never has."""
+    with open(os.path.join(FIXTURES, cas + ".entree"), "rb") as f:
+        script = f.read()
+    with open(os.path.join(FIXTURES, cas + ".sortie"), "rb") as f:
+        transcript = f.read()
+    return (all(32 <= c < 127 for c in script.replace(b"\n", b""))
+            and FIN_SAISIE not in transcript[-200:])
+
+
 def ecart(recu, attendu, contexte=60):
     """Where two transcripts part, and a few bytes of each around it, for a report."""
     p = next((i for i, (a, b) in enumerate(zip(recu, attendu)) if a != b),
@@ -27,4 +42,8 @@ def ecart(recu, attendu, contexte=60):
 
 
 if __name__ == "__main__":
-    print("\n".join(hors_hasard()))
+    import sys
+    cas = hors_hasard()
+    if sys.argv[1:] == ["--navigateur"]:
+        cas = [c for c in cas if tapable(c)]
+    print("\n".join(cas))

@@ -1,0 +1,58 @@
+// The system's streams in a browser page: the page's own console (console/web/),
+// which shows the text, sends each answer line and each key or tap. The two waits,
+// for a line and for a key, suspend the game through Asyncify until the page has
+// the answer, so the dialogue stays synchronous as on the other platforms.
+#include <emscripten.h>
+
+#include "terminal.hpp"
+
+// The page's side, `Nim` in console/web/page.js.
+EM_JS(void, nim_ecrire, (const char* donnees, std::size_t taille),
+      { Nim.ecrire(HEAPU8.subarray(donnees, donnees + taille)); });
+EM_ASYNC_JS(std::size_t, nim_lire, (char* tampon, std::size_t taille), {
+    const octets = await Nim.lire(taille);
+    HEAPU8.set(octets, tampon);
+    return octets.length;
+});
+EM_ASYNC_JS(void, nim_touche, (), { await Nim.touche(); });
+EM_JS(void, nim_effacer, (), { Nim.effacer(); });
+EM_JS(void, nim_oublier, (), { Nim.oublier(); });
+EM_JS(void, nim_finir, (int statut), { Nim.finir(statut); });
+
+namespace console {
+namespace {
+
+class TerminalWeb final : public Terminal {
+  public:
+    // A line typed at the page, its line end included; the page never ends.
+    std::size_t lire(char* tampon, std::size_t taille) override { return nim_lire(tampon, taille); }
+
+    bool ecrire(const char* donnees, std::size_t taille) override {
+        nim_ecrire(donnees, taille);
+        return true;
+    }
+
+    bool entree_interactive() const override { return true; }
+    void oublier_frappe() override { nim_oublier(); }
+    bool pause_attend() const override { return true; }
+    bool cls_efface() const override { return true; }
+
+    void pause() override {
+        nim_ecrire(invitation_pause.data(), invitation_pause.size());
+        nim_touche();
+        nim_ecrire("\n", 1);
+    }
+
+    void cls() override { nim_effacer(); }
+
+    void finir(int statut) override { nim_finir(statut); }
+};
+
+}  // namespace
+
+Terminal& terminal_systeme() {
+    static TerminalWeb systeme;
+    return systeme;
+}
+
+}  // namespace console
