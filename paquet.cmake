@@ -1,7 +1,8 @@
 # Installed like a Unix console game, by Debian's policy for games: the programs
 # in games/, their manual pages, compressed, in share/man/man6/, a menu entry
-# each in share/applications/, and the licence and changelog in share/doc/; and a
-# Debian package made by CPack.
+# each in share/applications/ with its icon in share/icons/ and its AppStream
+# metainfo in share/metainfo/, and the licence and changelog in share/doc/; and a
+# Debian package made by CPack, dated by NIM_EPOQUE.
 
 set(NIM_PAQUET nim-allumettes)
 set(NIM_DOC ${CMAKE_INSTALL_DATAROOTDIR}/doc/${NIM_PAQUET})
@@ -14,14 +15,48 @@ function(compresser source cible)
                        COMMENT "Compressing ${source}")
 endfunction()
 
+include(cmake/epoque.cmake)
+set(NIM_ID org.nim_allumettes)  # the reverse-DNS root of the AppStream ids
+set(NIM_ICONES ${PROJECT_SOURCE_DIR}/paquet/icones)
+
+# A game's menu entry names the installed program by its absolute path, written at
+# install time, when the prefix is known (a package's, or `cmake --install --prefix`).
+function(installer_entree jeu)
+    set(modele ${PROJECT_SOURCE_DIR}/${jeu}/${NIM_ID}.${jeu}.desktop.in)
+    set(entree ${CMAKE_CURRENT_BINARY_DIR}/entrees/${NIM_ID}.${jeu}.desktop)
+    install(CODE "
+        file(READ [[${modele}]] contenu)
+        string(REPLACE @PROGRAMME@ \"\${CMAKE_INSTALL_PREFIX}/games/${jeu}\" contenu \"\${contenu}\")
+        file(WRITE [[${entree}]] \"\${contenu}\")
+        file(INSTALL [[${entree}]] DESTINATION
+             \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATAROOTDIR}/applications\")")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${modele})
+endfunction()
+
+# Its icon in the hicolor theme: the SVG and the PNGs made from it (paquet/icones).
+function(installer_icones jeu)
+    set(themes ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor)
+    install(FILES ${NIM_ICONES}/${jeu}.svg DESTINATION ${themes}/scalable/apps
+            RENAME ${NIM_ID}.${jeu}.svg)
+    foreach(taille IN ITEMS 48 64 128 256)
+        install(FILES ${NIM_ICONES}/${jeu}-${taille}.png
+                DESTINATION ${themes}/${taille}x${taille}/apps RENAME ${NIM_ID}.${jeu}.png)
+    endforeach()
+endfunction()
+
 function(installer_jeu jeu)
     set(page ${CMAKE_CURRENT_BINARY_DIR}/${jeu}.6.gz)
     compresser(${PROJECT_SOURCE_DIR}/${jeu}/${jeu}.6 ${page})
     add_custom_target(${jeu}_page ALL DEPENDS ${page})
     install(TARGETS ${jeu} RUNTIME DESTINATION games)
     install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-    install(FILES ${PROJECT_SOURCE_DIR}/${jeu}/${jeu}.desktop
-            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+    installer_entree(${jeu})
+    installer_icones(${jeu})
+    set(DATE_VERSION ${NIM_DATE_VERSION})
+    configure_file(${PROJECT_SOURCE_DIR}/${jeu}/${NIM_ID}.${jeu}.metainfo.xml.in
+                   ${CMAKE_CURRENT_BINARY_DIR}/${NIM_ID}.${jeu}.metainfo.xml @ONLY)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${NIM_ID}.${jeu}.metainfo.xml
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 endfunction()
 
 installer_jeu(multiheap)
@@ -53,4 +88,8 @@ number, removing or adding, and can show the arithmetic of its moves.
 Deux jeux de Nim en console, un joueur contre la machine : multiheap joue
 au jeu de Marienbad avec plusieurs paquets d'allumettes, singleheap avec un
 seul tas que l'on enleve ou que l'on remplit.")
+# CPack dates the package's files by SOURCE_DATE_EPOCH, set for it here.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/CPack.epoque.cmake.in
+               ${CMAKE_CURRENT_BINARY_DIR}/CPack.epoque.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/CPack.epoque.cmake)
 include(CPack)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The games as installed: lints the manual pages and the menu entries, checks
-# that the install rules honour the prefix, builds the Debian package, has
-# lintian check it, unpacks it into a scratch folder and plays the scripted games
-# of each unpacked program through a pipe.
+# The games as installed: lints the manual pages, checks that the install rules
+# honour the prefix (the menu entries naming the installed programs), builds the
+# Debian package, has lintian, desktop-file-validate and appstreamcli check it,
+# composes its software-centre catalogue, unpacks it into a scratch folder and
+# plays the scripted games of each unpacked program through a pipe.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 travail="$(mktemp -d)"
@@ -14,21 +15,39 @@ for page in multiheap/multiheap.6 singleheap/singleheap.6; do
     [ -z "$avis" ] || { echo "$avis"; echo "manual page $page: warnings"; exit 1; }
 done
 echo "manual pages: no warning"
-desktop-file-validate multiheap/multiheap.desktop singleheap/singleheap.desktop
-echo "menu entries: valid"
 
 cmake --workflow --preset paquet >"$travail/paquet.log" 2>&1 || { cat "$travail/paquet.log"; exit 1; }
 paquet="$(ls build/paquet/nim-allumettes_*.deb)"
 dpkg-deb -c "$paquet"
 
-# The install rules follow CMAKE_INSTALL_PREFIX.
-cmake --install build/paquet --prefix "$travail/prefixe" >/dev/null
-for f in games/multiheap games/singleheap share/man/man6/multiheap.6.gz share/man/man6/singleheap.6.gz \
-         share/applications/multiheap.desktop share/applications/singleheap.desktop \
-         share/doc/nim-allumettes/copyright share/doc/nim-allumettes/changelog.gz; do
-    [ -e "$travail/prefixe/$f" ] || { echo "not installed: $f"; exit 1; }
+# The install rules follow the prefix, /opt-style here, and the menu entries name
+# the programs installed there.
+DESTDIR="$travail/dest" cmake --install build/paquet --prefix /opt/nim >/dev/null
+installes=(share/man/man6/multiheap.6.gz share/man/man6/singleheap.6.gz
+           share/doc/nim-allumettes/copyright share/doc/nim-allumettes/changelog.gz)
+for jeu in multiheap singleheap; do
+    id="org.nim_allumettes.$jeu"
+    installes+=("games/$jeu" "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
+                "share/icons/hicolor/scalable/apps/$id.svg")
+    for taille in 48 64 128 256; do
+        installes+=("share/icons/hicolor/${taille}x${taille}/apps/$id.png")
+    done
 done
-echo "install under a prefix: ok"
+for f in "${installes[@]}"; do
+    [ -e "$travail/dest/opt/nim/$f" ] || { echo "not installed: $f"; exit 1; }
+done
+for jeu in multiheap singleheap; do
+    entree="$travail/dest/opt/nim/share/applications/org.nim_allumettes.$jeu.desktop"
+    for cle in Exec TryExec; do
+        grep -qx "$cle=/opt/nim/games/$jeu" "$entree" || { echo "$entree: no $cle=/opt/nim/games/$jeu"; exit 1; }
+    done
+    grep -qx "Icon=org.nim_allumettes.$jeu" "$entree" || { echo "$entree: no icon"; exit 1; }
+done
+desktop-file-validate "$travail"/dest/opt/nim/share/applications/*.desktop
+echo "install under a prefix: ok, menu entries valid"
+
+# The icons are what their SVG sources give.
+python3 paquet/icones/faire.py --verifier
 
 # Lintian at its default level: no error and no warning (as root it says so first).
 statut=0
@@ -38,6 +57,21 @@ grep -v '^running with root privileges' "$travail/lintian.log" >"$travail/avis.l
 echo "lintian: silent"
 
 dpkg-deb -x "$paquet" "$travail/deb"
+# AppStream: the metainfo valid without a warning, and a software centre's
+# catalogue, composed from the package, holding both games with their icons.
+validation="$(appstreamcli validate --no-net "$travail"/deb/usr/share/metainfo/*.xml 2>&1)" ||
+    { echo "$validation"; exit 1; }
+if grep -qE '^ *[EWI]: ' <<<"$validation"; then echo "$validation"; echo "appstreamcli: not silent"; exit 1; fi
+appstreamcli compose --no-net --origin=nim-allumettes --result-root="$travail/catalogue" \
+    "$travail/deb" >"$travail/compose.log" 2>&1 || { cat "$travail/compose.log"; exit 1; }
+catalogue="$travail/catalogue/usr/share/swcatalog"
+for jeu in multiheap singleheap; do
+    id="org.nim_allumettes.$jeu"
+    zcat "$catalogue/xml/nim-allumettes.xml.gz" | grep -q "<id>$id</id>" ||
+        { echo "the catalogue has no $id"; exit 1; }
+    [ -s "$catalogue/icons/nim-allumettes/64x64/$id.png" ] || { echo "the catalogue has no icon of $id"; exit 1; }
+done
+echo "appstream: valid, both games in the catalogue with their icons"
 [ "$(dpkg-deb -f "$paquet" Section)" = games ] || { echo "the package is not in section games"; exit 1; }
 dpkg-deb -f "$paquet" Depends | grep -q libc6 || { echo "no dependencies computed"; exit 1; }
 for jeu in multiheap singleheap; do
