@@ -1,6 +1,8 @@
 #include "options.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 
@@ -29,8 +31,9 @@ void sur_erreur(std::string_view texte) {
     std::fwrite(texte.data(), 1, texte.size(), stderr);
 }
 
-// Writes to standard output through the dialogue's buffer; the exit status.
-int afficher(std::initializer_list<std::string_view> textes) {
+// Writes to standard output through the dialogue's buffer; the exit status. Where
+// the text cannot be written, says so on standard error, as GNU programs do.
+int afficher(const Programme& p, std::initializer_list<std::string_view> textes) {
     try {
         for (const std::string_view t : textes) {
             ecrire(t);
@@ -38,6 +41,14 @@ int afficher(std::initializer_list<std::string_view> textes) {
         vider();
         return statut_aide;
     } catch (const SortieFermee&) {
+        const int erreur = errno;  // the failed write's
+        sur_erreur(p.nom);
+        sur_erreur(" : erreur d'ecriture");
+        if (erreur != 0) {
+            sur_erreur(" : ");
+            sur_erreur(std::strerror(erreur));
+        }
+        sur_erreur("\n");
         return statut_sortie_fermee;
     }
 }
@@ -52,11 +63,11 @@ int refuser(const Programme& p, std::string_view quoi, std::string_view argument
 }
 
 int aide(const Programme& p) {
-    return afficher({"Usage : ", p.nom, " [OPTION]\n", p.aide, fin_aide});
+    return afficher(p, {"Usage : ", p.nom, " [OPTION]\n", p.aide, fin_aide});
 }
 
 int montrer_version(const Programme& p) {
-    return afficher({p.nom, " (nim-allumettes) ", version,
+    return afficher(p, {p.nom, " (nim-allumettes) ", version,
                      "\nCopyright (C) 2026 les contributeurs de nim-allumettes.\n"
                      "Licence MIT : vous pouvez le copier, le modifier et le redistribuer.\n"
                      "Il n'y a AUCUNE GARANTIE.\n"});

@@ -6,7 +6,8 @@ usage: arguments.py PROGRAM [wine]
 Each case gives the arguments, the stream that must hold the answer (the other
 one staying empty), the exit status, and whether the game started. With `wine`
 the program is a Windows build, run under Wine. The input is empty, so a game
-that starts ends at once on the end-of-input line, with status 1.
+that starts ends at once on the end-of-input line, with status 1. Then --help and
+--version to a full disk (/dev/full): status 1 and a write error on stderr.
 """
 import os
 import subprocess
@@ -58,7 +59,20 @@ def main():
             print(f"FAILED: {nom} {' '.join(arguments)}: {'; '.join(erreurs)}")
         else:
             print(f"ok: {nom} {' '.join(arguments)}")
-    print(f"{len(table) - echecs} passed, {echecs} failed")
+    plein = os.path.exists("/dev/full")
+    for arguments in (["--help"], ["--version"]) if plein else ():
+        with open("/dev/full", "wb") as disque_plein:
+            fini = subprocess.run(commande + arguments, stdin=subprocess.DEVNULL,
+                                  stdout=disque_plein, stderr=subprocess.PIPE, timeout=120, env=env)
+        attendu = f"{nom} : erreur d'ecriture".encode()
+        if fini.returncode != 1 or not fini.stderr.startswith(attendu) or fini.stderr.count(b"\n") != 1:
+            echecs += 1
+            print(f"FAILED: {nom} {arguments[0]} > /dev/full: status {fini.returncode}, "
+                  f"stderr {fini.stderr[:200]!r}")
+        else:
+            print(f"ok: {nom} {arguments[0]} > /dev/full")
+    total = len(table) + (2 if plein else 0)
+    print(f"{total - echecs} passed, {echecs} failed")
     return 1 if echecs else 0
 
 
