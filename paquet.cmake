@@ -49,6 +49,11 @@ function(installer_jeu jeu)
     compresser(${PROJECT_SOURCE_DIR}/${jeu}/${jeu}.6 ${page})
     add_custom_target(${jeu}_page ALL DEPENDS ${page})
     install(TARGETS ${jeu} RUNTIME DESTINATION games)
+    # The compilers' names and versions, which the .comment section holds, are no
+    # part of the installed game.
+    install(CODE "execute_process(COMMAND [[${CMAKE_OBJCOPY}]] --remove-section=.comment
+                                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/${jeu}\"
+                                  COMMAND_ERROR_IS_FATAL ANY)")
     install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
     installer_entree(${jeu})
     installer_icones(${jeu})
@@ -88,8 +93,7 @@ number, removing or adding, and can show the arithmetic of its moves.
 Deux jeux de Nim en console, un joueur contre la machine : multiheap joue
 au jeu de Marienbad avec plusieurs paquets d'allumettes, singleheap avec un
 seul tas que l'on enleve ou que l'on remplit.")
-# CPack dates the package's files by SOURCE_DATE_EPOCH, set for it here.
-configure_file(${PROJECT_SOURCE_DIR}/cmake/CPack.epoque.cmake.in
-               ${CMAKE_CURRENT_BINARY_DIR}/CPack.epoque.cmake @ONLY)
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/CPack.epoque.cmake)
+# CPack dates the package's files by SOURCE_DATE_EPOCH, set for it there.
+set(CPACK_NIM_EPOQUE ${NIM_EPOQUE})
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/CPack.epoque.cmake)
 include(CPack)

@@ -2,10 +2,13 @@
 # with the two games, a French LISEZMOI.txt in CR LF and the licence. Each game
 # carries a version resource.
 
-# The version resource of a game, with its French description.
+# The icon and version resource of a game, with its French description.
 function(ressource_version jeu description)
     set(JEU ${jeu})
     set(DESCRIPTION ${description})
+    set(ICONE ${PROJECT_SOURCE_DIR}/paquet/icones/${jeu}.ico)
+    set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/${jeu}_version.rc APPEND PROPERTY
+                 OBJECT_DEPENDS ${ICONE})
     configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in
                    ${CMAKE_CURRENT_BINARY_DIR}/${jeu}_version.rc @ONLY)
     target_sources(${jeu} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${jeu}_version.rc)
@@ -38,6 +41,11 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY "Nim en console")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE)
 set(CPACK_NSIS_DISPLAY_NAME "Nim en console")
+# The installer's and uninstaller's icon, the multi-heap game's.
+set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/paquet/icones/multiheap.ico)
+include(cmake/epoque.cmake)
+set(CPACK_NIM_EPOQUE ${NIM_EPOQUE})
+set(CPACK_NIM_FICHIER_EPOQUE ${PROJECT_SOURCE_DIR}/cmake/CPack.epoque.cmake)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/NSIS.projet.cmake)
 # The installer's script is the project's own template, cmake/NSIS.template.in.
 list(PREPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake)

@@ -3,6 +3,7 @@
 # the three in a zip.
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+include(cmake/epoque.cmake)
 set(NIM_WEB ${PROJECT_SOURCE_DIR}/console/web)
 set(NIM_ZIP_WEB ${PROJECT_BINARY_DIR}/nim-allumettes-${PROJECT_VERSION}-web.zip)
 
@@ -38,7 +39,8 @@ add_custom_command(OUTPUT ${index}
 
 set(pages ${index} ${PROJECT_BINARY_DIR}/multiheap.html ${PROJECT_BINARY_DIR}/singleheap.html)
 add_custom_command(OUTPUT ${NIM_ZIP_WEB}
-                   COMMAND Python3::Interpreter ${NIM_WEB}/zip.py ${NIM_ZIP_WEB}
+                   COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${NIM_EPOQUE}
+                           $<TARGET_FILE:Python3::Interpreter> ${NIM_WEB}/zip.py ${NIM_ZIP_WEB}
                            nim-allumettes-${PROJECT_VERSION}-web ${pages}
                    DEPENDS ${pages} ${NIM_WEB}/zip.py
                    COMMENT "Making the zip of the pages")

@@ -7,13 +7,20 @@ usage: windows_paquet.py WINDOWS_BUILD_DIR VERSION
 - The zip, unpacked: each game plays its scripted game through a pipe, with the
   expected transcript and status 1.
 - The installer, run with /S: both games in the install folder under Program
-  Files, the Start-menu shortcuts, the Add/Remove Programs entry; the installed
-  multiheap.exe plays its scripted game; the uninstaller, run with /S, removes the
-  folder, the shortcuts and the entry.
-- Each game's version resource holds the project's version.
+  Files, the Start-menu shortcuts, the Add/Remove Programs entry with its icon
+  and size; the installed multiheap.exe plays its scripted game. Run again over
+  that install, the same.
+- With a game running (waiting at a question on a pipe): the installer refuses
+  with status 2, and the entry's silent uninstall command ends with status 2 and
+  leaves the install whole; once the game has ended, the same command removes
+  the folder, the shortcuts and the entry. Installed again, the uninstaller run
+  with /S alone removes them too.
+- Each game's version resource holds the project's version, and its icon is in
+  its resources.
 """
 import glob
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -35,9 +42,12 @@ def verifier(nom, condition, detail=""):
     print(f"{'ok' if condition else 'FAILED'}: {nom}{'' if condition else ': ' + detail}")
 
 
-def wine(arguments, env, **options):
+def wine(arguments, env, attendre=True, **options):
+    """Runs a Windows program; with `attendre`, also waits for every process it left
+    (not while a game of the test runs, which would never end)."""
     fini = subprocess.run(["wine"] + arguments, env=env, timeout=300, **options)
-    subprocess.run(["wineserver", "-w"], env=env, timeout=300, check=False)
+    if attendre:
+        subprocess.run(["wineserver", "-w"], env=env, timeout=300, check=False)
     return fini
 
 
@@ -69,6 +79,52 @@ def version_de(exe):
     return numeros, donnees[debut:fin].decode("utf-16-le")
 
 
+def icone_de(exe):
+    """Whether the executable's resources hold an icon group (type 14)."""
+    vidage = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", exe], capture_output=True,
+                            text=True, check=True).stdout
+    return re.search(r"^[0-9a-f]+ {3}Entry: ID: 0x00000e,", vidage, re.M) is not None
+
+
+def registre(cle, valeur, env):
+    """A value of the registry as `reg query` prints it, or None."""
+    fini = wine(["reg", "query", cle, "/v", valeur], env, attendre=False, capture_output=True)
+    ligne = re.search(rf"{valeur}\s+REG_\w+\s+(.*)", fini.stdout.decode(errors="replace"))
+    return ligne.group(1).strip() if ligne else None
+
+
+def taille_kib(dossier):
+    return sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(dossier) for f in fs) // 1024
+
+
+class JeuOuvert:
+    """The installed multiheap.exe waiting at its first question, on a pipe."""
+
+    def __init__(self, exe, env):
+        self.jeu = subprocess.Popen(["wine", exe], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                    stderr=subprocess.DEVNULL, env=env)
+        lu = b""
+        while b"Voulez vous afficher" not in lu:
+            morceau = self.jeu.stdout.read1(4096)
+            if not morceau:
+                raise AssertionError(f"the game did not ask its first question: {lu[-200:]!r}")
+            lu += morceau
+
+    def fermer(self):
+        self.jeu.stdin.close()
+        self.jeu.stdout.read()
+        return self.jeu.wait(timeout=60)
+
+
+def desinstaller_en_silence(installe, env, ici):
+    """The entry's QuietUninstallString, run as a deployment tool does; its status."""
+    commande = registre(CLE, "QuietUninstallString", env)
+    lot = os.path.join(ici, "desinstaller.bat")
+    with open(lot, "w", newline="\r\n") as f:
+        f.write(f"@{commande}\nexit /b %errorlevel%\n")
+    return wine(["cmd", "/c", lot], env, attendre=False).returncode
+
+
 def main():
     construit, version = sys.argv[1:3]
     zip_ = os.path.join(construit, f"nim-allumettes-{version}-win64.zip")
@@ -77,6 +133,7 @@ def main():
         numeros, chaine = version_de(os.path.join(construit, jeu, jeu + ".exe"))
         verifier(f"version resource of {jeu}.exe", numeros == version and chaine == version,
                  f"file version {numeros}, ProductVersion {chaine!r}")
+        verifier(f"icon of {jeu}.exe", icone_de(os.path.join(construit, jeu, jeu + ".exe")))
 
     with tempfile.TemporaryDirectory() as prefixe, tempfile.TemporaryDirectory() as ici:
         env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=prefixe, LANG="C", LC_ALL="C")
@@ -96,30 +153,70 @@ def main():
             jouer(f"{jeu}.exe from the zip", glob.glob(os.path.join(ici, "*", jeu + ".exe"))[0],
                   env)
 
-        wine([setup, "/S"], env)
         installe = os.path.join(prefixe, "drive_c", "Program Files", DOSSIER)
         menu = os.path.join(prefixe, "drive_c", "ProgramData", "Microsoft", "Windows",
                             "Start Menu", "Programs", DOSSIER)
-        for jeu in PARTIES:
-            verifier(f"{jeu}.exe installed", os.path.isfile(os.path.join(installe, jeu + ".exe")))
-        raccourcis = sorted(os.listdir(menu)) if os.path.isdir(menu) else []
-        verifier("Start-menu shortcuts", {"Nim de Marienbad.lnk", "Nim a un tas.lnk"}
-                 <= set(raccourcis), str(raccourcis))
-        entree = wine(["reg", "query", CLE], env, capture_output=True)
-        verifier("Add/Remove Programs entry",
-                 all(t in entree.stdout for t in (b"DisplayName", version.encode(), b"Publisher",
-                                                  b"UninstallString")),
-                 entree.stdout.decode(errors="replace"))
-        jouer("the installed multiheap.exe", os.path.join(installe, "multiheap.exe"), env)
+        fichiers = ["multiheap.exe", "singleheap.exe", "LISEZMOI.txt", "LICENSE", "Desinstaller.exe"]
+        raccourcis_voulus = {"Nim de Marienbad.lnk", "Nim a un tas.lnk", "Lisez-moi.lnk",
+                             "Desinstaller.lnk"}
 
+        def install_entiere(quand):
+            manque = [f for f in fichiers if not os.path.isfile(os.path.join(installe, f))]
+            verifier(f"{quand}: the installed files", not manque, f"missing {manque}")
+            raccourcis = set(os.listdir(menu)) if os.path.isdir(menu) else set()
+            verifier(f"{quand}: the Start-menu shortcuts", raccourcis_voulus <= raccourcis,
+                     str(sorted(raccourcis)))
+            entree = wine(["reg", "query", CLE], env, attendre=False, capture_output=True)
+            verifier(f"{quand}: the Add/Remove Programs entry",
+                     all(t in entree.stdout for t in (b"DisplayName", version.encode(),
+                                                      b"Publisher", b"UninstallString")),
+                     entree.stdout.decode(errors="replace"))
+
+        def partie_installee(quand):
+            install_entiere(quand)
+            icone = registre(CLE, "DisplayIcon", env)
+            verifier(f"{quand}: DisplayIcon", icone is not None and icone.endswith(r"\multiheap.exe,0"),
+                     str(icone))
+            taille = registre(CLE, "EstimatedSize", env)
+            reelle = taille_kib(installe)
+            verifier(f"{quand}: EstimatedSize", taille is not None
+                     and abs(int(taille, 16) - reelle) <= 8, f"{taille} for {reelle} KiB")
+            jouer(f"{quand}: the installed multiheap.exe", os.path.join(installe, "multiheap.exe"), env)
+
+        def desinstallee(quand):
+            verifier(f"{quand}: the folder", not os.path.exists(installe), str(os.listdir(installe))
+                     if os.path.exists(installe) else "")
+            verifier(f"{quand}: the shortcuts", not os.path.exists(menu))
+            entree = wine(["reg", "query", CLE], env, capture_output=True)
+            verifier(f"{quand}: the entry", entree.returncode != 0, entree.stdout.decode())
+
+        wine([setup, "/S"], env)
+        partie_installee("installed")
+        wine([setup, "/S"], env)
+        partie_installee("installed over the earlier install")
+
+        ouvert = JeuOuvert(os.path.join(installe, "multiheap.exe"), env)
+        refus = subprocess.run(["wine", setup, "/S"], env=env, timeout=300).returncode
+        verifier("a game running: the installer refuses with status 2", refus == 2, f"status {refus}")
+        statut = desinstaller_en_silence(installe, env, ici)
+        verifier("a game running: the silent uninstall ends with status 2", statut == 2,
+                 f"status {statut}")
+        install_entiere("a game running, after the uninstall")
+        verifier("the game ends", ouvert.fermer() == 1)
+        subprocess.run(["wineserver", "-w"], env=env, timeout=300, check=False)
+        statut = desinstaller_en_silence(installe, env, ici)
+        verifier("the game ended: the silent uninstall ends with status 0", statut == 0,
+                 f"status {statut}")
+        subprocess.run(["wineserver", "-w"], env=env, timeout=300, check=False)
+        desinstallee("uninstalled in place")
+
+        wine([setup, "/S"], env)
+        install_entiere("installed again")
         wine([os.path.join(installe, "Desinstaller.exe"), "/S"], env)
         fin = time.monotonic() + 60
         while os.path.exists(installe) and time.monotonic() < fin:
             time.sleep(0.5)
-        verifier("uninstalled: the folder", not os.path.exists(installe))
-        verifier("uninstalled: the shortcuts", not os.path.exists(menu))
-        entree = wine(["reg", "query", CLE], env, capture_output=True)
-        verifier("uninstalled: the entry", entree.returncode != 0, entree.stdout.decode())
+        desinstallee("uninstalled with /S")
     echecs = resultats.count(False)
     print(f"{len(resultats) - echecs} passed, {echecs} failed")
     return 1 if echecs else 0
