@@ -5,7 +5,22 @@
 namespace multiheap {
 namespace {
 
-constexpr std::int32_t classique[] = {1, 3, 5, 7};
+// The largest classic heap and its binary digits.
+constexpr std::int32_t maxval_classique() {
+    std::int32_t plus_grand = 0;
+    for (const std::int32_t taille : classique) {
+        plus_grand = taille > plus_grand ? taille : plus_grand;
+    }
+    return plus_grand;
+}
+
+constexpr std::int32_t chiffres(std::int32_t valeur) {
+    std::int32_t n = 0;
+    for (; valeur != 0; valeur /= 2) {
+        ++n;
+    }
+    return n;
+}
 
 constexpr char question_paquets[] = " \n  \t Combien de paquets d'allumettes ?  : ";
 constexpr char titre_paquet[] = " \n \n \t \t Paquet  ";
@@ -14,13 +29,13 @@ constexpr char question_taille[] = " \n \t \t Combien d'allumettes dans ce paque
 }  // namespace
 
 std::int32_t config1() {
-    for (std::int32_t h = 1; h <= 4; ++h) {
+    for (std::int32_t h = 1; h <= nombre_classique; ++h) {
         etat.val[h] = classique[h - 1];
         etat.jeux[h][0] = classique[h - 1];
     }
-    etat.N = 4;
-    etat.maxval = 7;
-    etat.n = 3;
+    etat.N = nombre_classique;
+    etat.maxval = maxval_classique();
+    etat.n = chiffres(etat.maxval);
     etat.ntas = 0;
     remplissage();
     return 0;

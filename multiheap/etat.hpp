@@ -12,6 +12,10 @@ namespace multiheap {
 constexpr std::int32_t tas_max = 50;
 constexpr std::int32_t taille_table = tas_max + 1;
 
+// The classic heaps, 1, 3, 5 and 7 matches.
+constexpr std::int32_t classique[] = {1, 3, 5, 7};
+constexpr std::int32_t nombre_classique = sizeof classique / sizeof classique[0];
+
 // Codes of `flag`, the display mode.
 constexpr std::int32_t flag_en_cours = 0;    // only the game in progress: CLS after each move
 constexpr std::int32_t flag_historique = 1;  // the whole history, never cleared
@@ -40,44 +44,49 @@ constexpr std::int32_t debut_rejeu = 0;
 constexpr std::int32_t debut_introduction = 1;
 // The player's `tas` before a heap is named this turn.
 constexpr std::int32_t tas_aucun = -1;
-// Codes of `pastas`, `fin` and `changement`.
+// Codes of `pastas`, `fin` and `changement`. For `fin`, oui means the game is not
+// over: some heap still holds a match.
 constexpr std::int32_t oui = 1;
 constexpr std::int32_t non = 0;
 
-// The whole state of the game, zero at start; each field says who writes it.
+// The whole state of the game, zero at start. Each line says what the field holds
+// and which routines write it; a scratch field is one routine's working value,
+// kept in the record as the design has it, and means nothing between its calls.
 struct Etat : console::Dialogue {
-    std::int32_t val[taille_table];  // matches now in each heap: config, replays, moves
-    std::int32_t jeux[taille_table][taille_table];  // col 0 start sizes (config); 1..n digits
-    std::int32_t tirage[taille_table];  // from 1: candidate heaps of a random pick (moves)
-    std::int32_t N;                     // number of heaps, 1 to 50: config1, config2
-    std::int32_t maxval;                // largest start size, rows align on it: config
-    std::int32_t n;                     // binary digits of maxval, 1 to 31: config
-    std::int32_t maxval1;               // largest heap at the start of the player's turn
-    std::int32_t flag;                  // display mode, flag_*: first game's settings
-    std::int32_t config;                // config_classique or config_perso: settings
-    std::int32_t dernier;               // dernier_gagne or dernier_perd: settings
-    std::int32_t tour;                  // whose turn, tour_*: jouer, turns, testfin
-    std::int32_t njeux;                 // matches of the current move: the turns
-    std::int32_t ntas;                  // heap of the current move, 0 none: the turns
-    std::int32_t moins;                 // matches the board shows taken from heap ntas, 0 none
-    std::int32_t tas;                   // heap size named by the player, or tas_aucun
-    std::int32_t pastas;                // oui while no heap holds tas matches: player's turn
-    std::int32_t k;                     // candidates counted in tirage: the random picks
-    std::int32_t m;                     // index drawn among the player's candidates, 1 to k
-    std::int32_t fin;                   // oui while some heap holds a match: testfin
-    std::int32_t debut;                 // debut_*: questions after a game, main
-    std::int32_t rejouer;               // rejouer_*: first game, replay questions, testfin
-    std::int32_t recommencer;           // recommencer_*: main, replay questions
-    std::int32_t t;                     // highest heap holding more than one match: machine
-    std::int32_t fois;                  // heaps holding more than one match: machine
-    std::int32_t un;                    // heaps holding exactly one match: machine
-    std::int32_t u;                     // highest heap holding one match: machine
-    std::int32_t changement;            // oui when the endgame rule plays: machine
-    std::int32_t valdec;                // a value being split into binary digits
-    std::int32_t nval;                  // size the machine leaves in heap ntas
-    std::int32_t T;                     // digits counted in a column: parite
-    std::int32_t s;                     // highest odd column, 0 none: parite
-    std::uint16_t seed;                 // the clock's low 16 bits, taken at start-up
+    std::int32_t val[taille_table];  // matches now in each heap: config1/2, restaurer, the moves
+    std::int32_t jeux[taille_table][taille_table];  // col 0 start sizes: config1/2; digits:
+                                                    // ecrire_chiffres, parite, the machine
+    std::int32_t
+        tirage[taille_table];  // scratch of tirer_paquet and choixjeu: candidate heaps from 1
+    std::int32_t N;            // number of heaps, 1 to 50: config1, config2
+    std::int32_t maxval;       // largest start size, rows align on it: config1, config2
+    std::int32_t n;            // binary digits of maxval, 1 to 31: config1, config2
+    std::int32_t maxval1;      // scratch of demander_retrait: largest heap as the turn begins
+    std::int32_t flag;         // display mode, flag_*: premiere_partie
+    std::int32_t config;       // config_classique or config_perso: premiere_partie
+    std::int32_t dernier;      // dernier_gagne or dernier_perd: premiere_partie
+    std::int32_t tour;         // whose turn, tour_*: jouer, tour_joueur, annonce, teststop, testfin
+    std::int32_t njeux;        // matches of the current move: demander_retrait, choixjeu, restaurer
+    std::int32_t ntas;  // heap of the current move, 0 none: tirer_paquet, choixjeu, config1/2, main
+    std::int32_t moins;  // matches the board shows taken from heap ntas, 0 none: montrer_coup, main
+    std::int32_t tas;  // heap size named by the player, or tas_aucun: tour_joueur, demander_paquet
+    std::int32_t pastas;   // scratch of demander_paquet: oui while no heap holds tas matches
+    std::int32_t k;        // scratch of tirer_paquet and choixjeu: candidates counted in tirage
+    std::int32_t m;        // scratch of tirer_paquet: index drawn among the candidates, 1 to k
+    std::int32_t fin;      // scratch of testfin: oui while a heap holds a match (the game goes on)
+    std::int32_t debut;    // debut_*: main, questions_rejouer
+    std::int32_t rejouer;  // rejouer_*: premiere_partie, questions_rejouer, testfin
+    std::int32_t recommencer;  // recommencer_*: main, questions_rejouer
+    std::int32_t t;            // scratch of tour_machine: highest heap holding more than one match
+    std::int32_t fois;         // scratch of tour_machine: heaps holding more than one match
+    std::int32_t un;           // scratch of tour_machine: heaps holding exactly one match
+    std::int32_t u;            // scratch of tour_machine: highest heap holding one match
+    std::int32_t changement;   // scratch of tour_machine: oui when the endgame rule plays
+    std::int32_t valdec;       // scratch of ecrire_chiffres and config2: a value split into digits
+    std::int32_t nval;         // scratch of choixjeu: size the machine leaves in heap ntas
+    std::int32_t T;            // scratch of parite: digits counted in a column
+    std::int32_t s;            // highest odd column, 0 none: parite, read by choixjeu
+    std::uint16_t seed;        // the clock's low 16 bits: main, at start-up
 };
 
 extern Etat etat;

@@ -150,6 +150,7 @@ std::int32_t annonce() {
     return 0;
 }
 
+// fin == oui: a heap still holds a match, and the game goes on.
 std::int32_t testfin() {
     etat.fin = non;
     for (std::int32_t h = 1; h <= etat.N && etat.fin == non; ++h) {

@@ -23,9 +23,11 @@ constexpr const char* introduction[] = {
     "dans ce tas, prend le nombre d'allumettes de son choix.",
     " \n \t Celui qui prend la derniere allumette a 'perdu' ou a 'gagne', selon la regle adoptee "
     "au depart.",
-    " \n \n \t Avec ce programme, vous pouvez jouer avec la configuration classique, tas de : 7 - "
-    "5 - 3 - 1 allumettes, ou choisir une autre configuration.",
 };
+// The last sentence of the introduction, around the classic heaps, largest first.
+constexpr char intro_classique[] =
+    " \n \n \t Avec ce programme, vous pouvez jouer avec la configuration classique, tas de : ";
+constexpr char intro_autre[] = " allumettes, ou choisir une autre configuration.";
 constexpr char question_affichage[] =
     "\n \n \n \t Voulez vous afficher :   Seulement le jeu en cours [0] , L'integralite des "
     "parties [1] , L'aide binaire  [2]  ?  : ";
@@ -60,9 +62,22 @@ constexpr char question_recommencer[] =
 
 static_assert(sizeof question_affichage <= console::taille_message);
 
+// Each answer is stored as the digit typed: the codes must be the digits each question offers.
+static_assert(flag_en_cours == 0 && flag_historique == 1 && flag_aide == 2);  // question_affichage
+static_assert(config_classique == 1 && config_perso == 2);                    // question_config
+static_assert(dernier_gagne == 1 && dernier_perd == 2);                       // question_dernier
+static_assert(tour_au_joueur == 1 && tour_a_la_machine == 2);                 // question_premier
+static_assert(rejouer_non == 0 && rejouer_oui == 1);                          // question_rejouer
+static_assert(recommencer_non == 0 && recommencer_introduction == 1);  // question_recommencer
+
 void premiere_partie() {
     for (const char* texte : introduction) {
         console::ecrire(texte);
+    }
+    console::ecrire(intro_classique);
+    for (std::int32_t h = nombre_classique; h >= 1; --h) {
+        console::ecrire(classique[h - 1]);
+        console::ecrire(h > 1 ? " - " : intro_autre);
     }
     demander(console::type_zero_deux, question_affichage);
     etat.flag = etat.valeur2;
@@ -132,19 +147,8 @@ void effacer_etat() {
     }
 }
 
-}  // namespace
-
-// Unlike singleheap, an interruption is a turn code of its own (tour_interrompu).
-std::int32_t teststop() {
-    if (etat.njeux == 0 || etat.tas == 0) {
-        etat.tour = tour_interrompu;
-        console::ecrire(interruption);
-    }
-    return 0;
-}
-
-// The player's turn: ends with tour 3 after an interruption, else with the move applied.
-std::int32_t tour_joueur() {
+// The matches to take, at most the largest heap.
+void demander_retrait() {
     console::ecrire(rappel_regle);
     console::ecrire(etat.dernier == dernier_gagne ? "gagnera." : "perdra.");
     console::ecrire(a_vous);
@@ -157,17 +161,17 @@ std::int32_t tour_joueur() {
     do {
         etat.njeux = demander_nombre(question_nombre);
     } while (etat.njeux > etat.maxval1);
-    etat.tas = tas_aucun;
-    teststop();
-    if (etat.tour == tour_interrompu) {
-        return 0;
-    }
+}
+
+// The size of the heap to take them from, until a heap has that size and at least
+// njeux matches; false after an interruption.
+bool demander_paquet() {
     etat.pastas = oui;
     while (etat.tas < etat.njeux || etat.pastas == oui) {
         etat.tas = demander_nombre(question_paquet);
         teststop();
         if (etat.tour == tour_interrompu) {
-            return 0;
+            return false;
         }
         etat.pastas = oui;
         for (std::int32_t h = 1; h <= etat.N; ++h) {
@@ -176,6 +180,11 @@ std::int32_t tour_joueur() {
             }
         }
     }
+    return true;
+}
+
+// One of the heaps of the size named, drawn at random, becomes ntas.
+void tirer_paquet() {
     etat.k = 0;
     for (std::int32_t h = 1; h <= etat.N; ++h) {
         if (etat.val[h] == etat.tas) {
@@ -184,8 +193,31 @@ std::int32_t tour_joueur() {
         }
     }
     etat.m = random(1, etat.k);
-    // The heap drawn holds exactly tas matches: the announcement names that size.
     etat.ntas = etat.tirage[etat.m];
+}
+
+}  // namespace
+
+// Unlike singleheap, an interruption is a turn code of its own (tour_interrompu).
+std::int32_t teststop() {
+    if (etat.njeux == 0 || etat.tas == 0) {
+        etat.tour = tour_interrompu;
+        console::ecrire(interruption);
+    }
+    return 0;
+}
+
+// The player's turn: ends with tour_interrompu after an interruption, else with the
+// move applied.
+std::int32_t tour_joueur() {
+    demander_retrait();
+    etat.tas = tas_aucun;
+    teststop();
+    if (etat.tour == tour_interrompu || !demander_paquet()) {
+        return 0;
+    }
+    tirer_paquet();
+    // The heap drawn holds exactly tas matches: the announcement names that size.
     montrer_coup("\n \n \t Le joueur va enlever ");
     etat.tour = tour_a_la_machine;
     testfin();

@@ -32,22 +32,29 @@ constexpr std::int32_t recommencer_oui = 1;
 constexpr std::int32_t debut_rejeu = 0;
 constexpr std::int32_t debut_introduction = 1;
 
-// The whole state of the game, zero at start; each field says who writes it.
+// The classic game: from 16 matches down to 1, at most 3 a move.
+constexpr std::int32_t classique_depart = 16;
+constexpr std::int32_t classique_arrivee = 1;
+constexpr std::int32_t classique_jmax = 3;
+
+// The whole state of the game, zero at start. Each line says what the field holds
+// and which routines write it; the scratch field is one routine's working value,
+// kept in the record as the design has it, and means nothing between its calls.
 struct Etat : console::Dialogue {
-    std::int32_t N;            // start count: the classic settings or config
-    std::int32_t n;            // end count, at least 3 away from N: the same
-    std::int32_t jmax;         // largest move: the same
-    std::int32_t ntas;         // current count: N at each game's start, then annonce
-    std::int32_t njeux;        // the move under way: the player's turn or choixjeu
-    std::int32_t dernier;      // end rule, dernier_*: first game, replay questions
+    std::int32_t N;            // start count: premiere_partie (classic) or config
+    std::int32_t n;            // end count, at least 3 away from N: premiere_partie or config
+    std::int32_t jmax;         // largest move: premiere_partie or config
+    std::int32_t ntas;         // current count: premiere_partie, config, jouer, annonce
+    std::int32_t njeux;        // the move under way: tour_joueur, choixjeu
+    std::int32_t dernier;      // end rule, dernier_*: main, premiere_partie, questions_rejouer
     std::int32_t tour;         // whose move, tour_*: jouer, annonce, testfin, teststop
-    std::int32_t flag;         // display mode, flag_*: first game's settings
-    std::int32_t config0;      // config_classique or config_perso: settings
-    std::int32_t rejouer;      // rejouer_*: first game, replay questions, end tests
-    std::int32_t recommencer;  // recommencer_*: main, replay questions
-    std::int32_t debut;        // debut_*: main, replay questions, end tests
-    std::int32_t m;            // scratch bound: help's first group of bars, machine's draw
-    std::int32_t seed;         // the clock's low 32 bits, taken at start-up
+    std::int32_t flag;         // display mode, flag_*: premiere_partie
+    std::int32_t config0;      // config_classique or config_perso: premiere_partie
+    std::int32_t rejouer;      // rejouer_*: premiere_partie, questions_rejouer, testfin, teststop
+    std::int32_t recommencer;  // recommencer_*: main, questions_rejouer
+    std::int32_t debut;        // debut_*: main, questions_rejouer, testfin, teststop
+    std::int32_t m;  // scratch of affichage (the help's first bars) and choixjeu (a draw's bound)
+    std::int32_t seed;  // the clock's low 32 bits: main, at start-up
 };
 
 extern Etat etat;

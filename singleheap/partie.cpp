@@ -16,13 +16,18 @@ constexpr const char* introduction[] = {
     " \n \n \t De nombreux jeux de Nim se jouent avec un ou plusieurs tas d'objets (des "
     "allumettes par exemple).",
     " \n \t Chaque joueur modifiant un ou plusieurs tas selon les regles adoptes.",
-    " \n \n \t la configuration classique est celle avec un tas de depart de 16 allumettes. ",
-    " \n \n \t Il y a 2 joueurs : Vous et la Machine.",
-    " \n \t Chaque joueur prend, quand c'est son tour, un nombre d'allumettes inferieur ou egal a "
-    "3. ",
-    " \n \t On decide avant le debut de la partie, si celui qui prend la derniere allumette, perd "
-    "ou gagne. ",
 };
+// The rest of the introduction, around the classic game's numbers.
+constexpr char intro_depart[] =
+    " \n \n \t la configuration classique est celle avec un tas de depart de ";
+constexpr char intro_joueurs[] =
+    " allumettes. "
+    " \n \n \t Il y a 2 joueurs : Vous et la Machine."
+    " \n \t Chaque joueur prend, quand c'est son tour, un nombre d'allumettes inferieur ou egal a ";
+constexpr char intro_regle[] =
+    ". "
+    " \n \t On decide avant le debut de la partie, si celui qui prend la derniere allumette, perd "
+    "ou gagne. ";
 constexpr char question_affichage[] =
     "\n \n \n \t Voulez vous afficher :   Le jeu en cours seul [0] , Toute la partie [1] , De "
     "l'aide pour jouer  [2]  ?  : ";
@@ -54,6 +59,14 @@ constexpr char question_recommencer[] =
 
 static_assert(sizeof question_affichage <= console::taille_message);
 
+// Each answer is stored as the digit typed: the codes must be the digits each question offers.
+static_assert(flag_en_cours == 0 && flag_historique == 1 && flag_aide == 2);  // question_affichage
+static_assert(config_classique == 1 && config_perso == 2);                    // question_config
+static_assert(dernier_gagne == 1 && dernier_perd == 2);                       // question_regle
+static_assert(tour_au_joueur == 1 && tour_a_la_machine == 2);                 // question_premier
+static_assert(rejouer_non == 0 && rejouer_oui == 1);                          // question_rejouer
+static_assert(recommencer_non == 0 && recommencer_oui == 1);  // question_recommencer
+
 // The end that the rule names: the last match, the last n matches, or the n-th match.
 void nommer_fin(const char* derniere, const char* dernieres, const char* atteinte) {
     if (etat.n == 1) {
@@ -73,16 +86,21 @@ void premiere_partie() {
     for (const char* texte : introduction) {
         ecrire(texte);
     }
+    ecrire(intro_depart);
+    ecrire(classique_depart);
+    ecrire(intro_joueurs);
+    ecrire(classique_jmax);
+    ecrire(intro_regle);
     demander(console::type_zero_deux, question_affichage);
     etat.flag = etat.valeur2;
     ecrire(personnalisees);
     demander(console::type_un_deux, question_config);
     etat.config0 = etat.valeur2;
     if (etat.config0 == config_classique) {
-        etat.N = 16;
-        etat.n = 1;
-        etat.jmax = 3;
-        etat.ntas = 16;
+        etat.N = classique_depart;
+        etat.n = classique_arrivee;
+        etat.jmax = classique_jmax;
+        etat.ntas = classique_depart;
     } else {
         config();
     }
