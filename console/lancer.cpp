@@ -31,6 +31,12 @@ int executer(int (*routine)()) {
 
 }  // namespace
 
+void brancher(Terminal& t) {
+    remplacer_terminal(t);
+    oublier_sortie();
+    oublier_entree();
+}
+
 int lancer(int (*routine)()) {
     const int statut = executer(routine);
     terminal().finir(statut);

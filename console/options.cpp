@@ -68,14 +68,14 @@ int aide(const Programme& p) {
 
 int montrer_version(const Programme& p) {
     return afficher(p, {p.nom, " (nim-allumettes) ", version,
-                     "\nCopyright (C) 2026 les contributeurs de nim-allumettes.\n"
-                     "Licence MIT : vous pouvez le copier, le modifier et le redistribuer.\n"
-                     "Il n'y a AUCUNE GARANTIE.\n"});
+                        "\nCopyright (C) 2026 les contributeurs de nim-allumettes.\n"
+                        "Licence MIT : vous pouvez le copier, le modifier et le redistribuer.\n"
+                        "Il n'y a AUCUNE GARANTIE.\n"});
 }
 
 }  // namespace
 
-int lancer(const Programme& programme, int argc, const char* const* argv, int (*routine)()) {
+int demarrer(const Programme& programme, int argc, const char* const* argv, int (*routine)()) {
     const char* operande = nullptr;  // the first word that is not an option
     bool fin_des_options = false;
     for (int i = 1; i < argc; ++i) {

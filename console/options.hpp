@@ -14,6 +14,6 @@ struct Programme {
 // standard output, --version the name and version, and either ends with 0; any
 // other option or word is named on standard error with a pointer to --help, and
 // ends with 2. Without arguments it runs the game's main routine with `lancer`.
-int lancer(const Programme& programme, int argc, const char* const* argv, int (*routine)());
+int demarrer(const Programme& programme, int argc, const char* const* argv, int (*routine)());
 
 }  // namespace console

@@ -1,8 +1,5 @@
 #include "terminal.hpp"
 
-#include "entree.hpp"
-#include "sortie.hpp"
-
 namespace console {
 namespace {
 
@@ -14,10 +11,8 @@ Terminal& terminal() {
     return actif != nullptr ? *actif : terminal_systeme();
 }
 
-void brancher(Terminal& t) {
+void remplacer_terminal(Terminal& t) {
     actif = &t;
-    oublier_sortie();
-    oublier_entree();
 }
 
 }  // namespace console

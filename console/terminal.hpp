@@ -37,8 +37,8 @@ constexpr std::string_view invitation_pause = "Appuyez sur une touche pour conti
 // The system's own streams and screen.
 Terminal& terminal_systeme();
 
-// Replaces the active terminal and empties the input and output buffers.
-void brancher(Terminal& t);
+// The active terminal: the system's, unless another was put in its place.
 Terminal& terminal();
+void remplacer_terminal(Terminal& t);  // by brancher (lancer.hpp), which empties the buffers
 
 }  // namespace console

@@ -17,5 +17,5 @@ constexpr console::Programme programme{
 }  // namespace
 
 int main(int argc, char** argv) {
-    return console::lancer(programme, argc, argv, multiheap::main);
+    return console::demarrer(programme, argc, argv, multiheap::main);
 }

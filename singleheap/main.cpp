@@ -18,5 +18,5 @@ constexpr console::Programme programme{
 }  // namespace
 
 int main(int argc, char** argv) {
-    return console::lancer(programme, argc, argv, singleheap::main);
+    return console::demarrer(programme, argc, argv, singleheap::main);
 }
