@@ -34,7 +34,7 @@ struct Reponse {
 };
 
 // Asks one question on a scripted input and reports what was written.
-Reponse poser(TerminalScripte& t, std::int32_t type, std::int32_t xn = 0) {
+Reponse poser(TerminalScripte& t, std::int32_t type, std::int32_t xn = console::xn_accepte_zero) {
     console::brancher(t);
     enregistrement = console::Dialogue{};
     enregistrement.xn = xn;
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Nombre, ZeroRefuseQuandXnVaut1) {
     TerminalScripte t("0\n4\n");
-    const Reponse r = poser(t, console::type_nombre, 1);
+    const Reponse r = poser(t, console::type_nombre, console::xn_refuse_zero);
     EXPECT_EQ(r.transcript, prompts(2));
     EXPECT_EQ(enregistrement.valeur0, 4);
 }
@@ -115,18 +115,26 @@ TEST_P(Choix, ExigeUnSeulCaractereDuType) {
     EXPECT_EQ(enregistrement.valeur2, cas.accepte ? cas.ligne[0] - '0' : 1);
 }
 
+constexpr std::int32_t ON = console::type_oui_non;
+constexpr std::int32_t UD = console::type_un_deux;
+constexpr std::int32_t ZD = console::type_zero_deux;
+
 INSTANTIATE_TEST_SUITE_P(Lignes, Choix,
-                         testing::Values(CasChoix{1, "1", true}, CasChoix{1, "0", true},
-                                         CasChoix{1, "2", false}, CasChoix{1, "01", false},
-                                         CasChoix{1, " 1", false}, CasChoix{1, "1 ", false},
-                                         CasChoix{1, "", false}, CasChoix{2, "2", true},
-                                         CasChoix{2, "1", true}, CasChoix{2, "0", false},
-                                         CasChoix{3, "2", true}, CasChoix{3, "0", true},
-                                         CasChoix{3, "3", false}, CasChoix{3, "+1", false}));
+                         testing::Values(CasChoix{ON, "1", true}, CasChoix{ON, "0", true},
+                                         CasChoix{ON, "2", false}, CasChoix{ON, "01", false},
+                                         CasChoix{ON, " 1", false}, CasChoix{ON, "1 ", false},
+                                         CasChoix{ON, "", false}, CasChoix{UD, "2", true},
+                                         CasChoix{UD, "1", true}, CasChoix{UD, "0", false},
+                                         CasChoix{ZD, "2", true}, CasChoix{ZD, "0", true},
+                                         CasChoix{ZD, "3", false}, CasChoix{ZD, "+1", false}));
 
 TEST(Controle, UnTypeInconnuNeLitRienNiNEcrit) {
+    // No caller asks it; the reader still answers any other type without reading.
+    constexpr std::int32_t type_inconnu = console::type_zero_deux + 2;
+    static_assert(type_inconnu != console::type_oui_non && type_inconnu != console::type_un_deux &&
+                  type_inconnu != console::type_nombre);
     TerminalScripte t("1\n");
-    const Reponse r = poser(t, 5);
+    const Reponse r = poser(t, type_inconnu);
     EXPECT_EQ(r.transcript, "");
     EXPECT_EQ(t.lectures, 0u);
 }
@@ -314,13 +322,6 @@ TEST(Sortie, NombresEtRepetitions) {
     EXPECT_EQ(t.transcript.substr(0, 19), "-2147483648 0ababab");
     EXPECT_EQ(t.transcript.find_first_not_of("|   ", 19), std::string::npos);
     EXPECT_EQ(t.transcript.substr(t.transcript.size() - 8), "|   |   ");
-}
-
-TEST(Generateur, PremieresSortiesDepuisLEtat1) {
-    std::minstd_rand0 gen(1);
-    EXPECT_EQ(gen(), 16807u);
-    EXPECT_EQ(gen(), 282475249u);
-    EXPECT_EQ(gen(), 1622650073u);
 }
 
 TEST(Random, HuitTiragesDe1A3) {

@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "comparaison.hpp"
 #include "console/sortie.hpp"
+#include "fixtures_essai.hpp"
 #include "multiheap/etat.hpp"
 #include "terminal_scripte.hpp"
 
 namespace {
 
 using essai::TerminalScripte;
+using essai::transcript;
 using multiheap::etat;
 
 // Sets up heaps as a configuration would, with the start sizes as the current ones.
@@ -29,15 +32,6 @@ void tas(std::initializer_list<std::int32_t> tailles) {
     for (std::int32_t v = etat.maxval; v != 0; v /= 2) {
         ++etat.n;
     }
-}
-
-// Runs a routine on a scripted terminal and returns what it wrote.
-std::string transcript(std::int32_t (*routine)(), const std::string& script = "") {
-    TerminalScripte t(script);
-    console::brancher(t);
-    routine();
-    console::vider();
-    return t.transcript;
 }
 
 // A board drawn with '.' for each blank, one string a line.
@@ -167,7 +161,7 @@ TEST(Planche, TasVideEtGrandsComptes) {
         for (int i = 0; i < 100; ++i) {
             cent += "|   ";
         }
-        if (mode == 2) {
+        if (mode == multiheap::flag_aide) {
             // Seven digit columns: 3 taken matches, then the centring, then 0, 10, 100 in binary.
             vide += std::string(4 * 3, ' ') + std::string(2 * 97, ' ') + "      " +
                     std::string(14, ' ');
@@ -266,13 +260,18 @@ TEST(Machine, SommeNonNulleSurDesTasDe31Chiffres) {
 }
 
 TEST(Machine, TirageSurUnTasImmense) {
-    tas({2147483647, 2147483647});
-    etat.gen.seed(1);
-    multiheap::remplissage();
-    multiheap::parite();
-    multiheap::choixjeu();
-    EXPECT_GE(etat.njeux, 1);
-    EXPECT_LE(etat.njeux, 2147483647);
+    // Two equal heaps of the largest size: a losing position, so a random move,
+    // which must name a heap and take from 1 to all of it, under any seed.
+    for (const std::uint32_t graine : {1u, 2u, 12345u, 2147483646u}) {
+        tas({2147483647, 2147483647});
+        etat.gen.seed(graine);
+        multiheap::remplissage();
+        multiheap::parite();
+        multiheap::choixjeu();
+        ASSERT_TRUE(etat.ntas == 1 || etat.ntas == 2) << graine;
+        EXPECT_GE(etat.njeux, 1) << graine;
+        EXPECT_LE(etat.njeux, etat.val[etat.ntas]) << graine;
+    }
 }
 
 TEST(Testfin, ResultatSelonLeDernierJoueurEtLaRegle) {

@@ -5,14 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "comparaison.hpp"
 #include "console/entree.hpp"
 #include "console/sortie.hpp"
+#include "fixtures_essai.hpp"
 #include "singleheap/etat.hpp"
 #include "terminal_scripte.hpp"
 
 namespace {
 
 using essai::TerminalScripte;
+using essai::transcript;
 using singleheap::etat;
 
 // Short names of the codes, for the tables of cases.
@@ -32,19 +35,6 @@ void jeu(std::int32_t N, std::int32_t n, std::int32_t jmax, std::int32_t ntas,
     etat.ntas = ntas;
     etat.dernier = dernier;
     etat.flag = flag;
-}
-
-std::string transcript(std::int32_t (*routine)(), const std::string& script = "") {
-    TerminalScripte t(script);
-    console::brancher(t);
-    bool fin = false;
-    try {
-        routine();
-    } catch (const console::FinSaisie&) {
-        fin = true;
-    }
-    console::vider();
-    return t.transcript + (fin ? "<fin>" : "");
 }
 
 std::string fois(const std::string& motif, int n) {
@@ -113,9 +103,9 @@ TEST(Affichage, LigneDuCompteEtBarresSimples) {
     };
     for (const Cas& c : cas) {
         // Mode 2 with no rule chosen yet still gives the plain display.
-        jeu(50, 1, 3, c.ntas, 0, 2);
+        jeu(50, 1, 3, c.ntas, singleheap::dernier_non_choisi, singleheap::flag_aide);
         EXPECT_EQ(transcript(singleheap::affichage), c.attendu) << c.ntas;
-        jeu(50, 1, 3, c.ntas, 1, 1);
+        jeu(50, 1, 3, c.ntas, singleheap::dernier_gagne, singleheap::flag_historique);
         EXPECT_EQ(transcript(singleheap::affichage), c.attendu) << c.ntas;
     }
 }
@@ -195,11 +185,11 @@ TEST(Affichage, AideDUnJeuQuiAjoute) {
 
 TEST(Affichage, AideAuxLimitesDes32Bits) {
     // jmax + 1 and the differences do not fit in 32 bits; the text still reads them right.
-    jeu(0, 3, 2147483647, 0, 1);
+    jeu(0, 3, 2147483647, 0, singleheap::dernier_gagne);
     const std::string t = transcript(singleheap::affichage);
     EXPECT_NE(t.find("2147483648 = 2147483647 + 1    et     3 - 0   =  3  +  0 X 2147483648"),
               std::string::npos);
-    jeu(2147483647, 1, 2147483647, 2147483647, 2, 2);
+    jeu(2147483647, 1, 2147483647, 2147483647, singleheap::dernier_perd, singleheap::flag_aide);
     singleheap::choixjeu();
     EXPECT_EQ(etat.njeux, 2147483646);
 }

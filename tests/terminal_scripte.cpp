@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
+
+#include "console/entree.hpp"
+#include "console/sortie.hpp"
 
 namespace essai {
 
@@ -33,65 +32,17 @@ void TerminalScripte::cls() {
     transcript += "<CLS>";
 }
 
-std::string fixture(std::string_view nom) {
-    const std::string chemin = std::string(NIM_FIXTURES) + "/" + std::string(nom);
-    std::ifstream f(chemin, std::ios::binary);
-    if (!f) {
-        throw std::runtime_error("fixture introuvable : " + chemin);
+std::string transcript(std::int32_t (*routine)(), const std::string& script) {
+    TerminalScripte t(script);
+    console::brancher(t);
+    bool fin = false;
+    try {
+        routine();
+    } catch (const console::FinSaisie&) {
+        fin = true;
     }
-    std::ostringstream contenu;
-    contenu << f.rdbuf();
-    return contenu.str();
-}
-
-std::vector<std::string> scripts(std::string_view programme) {
-    std::vector<std::string> noms;
-    const std::filesystem::path dossier = std::filesystem::path(NIM_FIXTURES) / programme;
-    for (const auto& f : std::filesystem::directory_iterator(dossier)) {
-        if (f.path().extension() == ".entree") {
-            noms.push_back(f.path().stem().string());
-        }
-    }
-    std::sort(noms.begin(), noms.end());
-    return noms;
-}
-
-std::string sans_marques(std::string texte) {
-    for (const std::string_view marque : {std::string_view("<pause>"), std::string_view("<CLS>")}) {
-        for (auto p = texte.find(marque); p != std::string::npos; p = texte.find(marque, p)) {
-            texte.erase(p, marque.size());
-        }
-    }
-    return texte;
-}
-
-}  // namespace essai
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-
-namespace essai {
-
-void comparer_fixture(const std::string& transcript, std::string_view nom) {
-    if (std::getenv("NIM_ECRIRE_FIXTURES") != nullptr) {
-        std::ofstream(std::string(NIM_FIXTURES) + "/" + std::string(nom), std::ios::binary)
-            << transcript;
-        return;
-    }
-    const std::string attendu = fixture(nom);
-    if (transcript == attendu) {
-        SUCCEED();
-        return;
-    }
-    std::size_t p = 0;
-    while (p < transcript.size() && p < attendu.size() && transcript[p] == attendu[p]) {
-        ++p;
-    }
-    const std::size_t debut = p < 60 ? 0 : p - 60;
-    ADD_FAILURE() << nom << " differs at byte " << p << "\n--- got:\n"
-                  << transcript.substr(debut, 160) << "\n--- expected:\n"
-                  << attendu.substr(debut, 160);
+    console::vider();
+    return t.transcript + (fin ? "<fin>" : "");
 }
 
 }  // namespace essai

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/lancer.hpp"
 #include "console/terminal.hpp"
@@ -49,41 +48,8 @@ class TerminalScripte final : public console::Terminal {
     std::size_t morceau_;
 };
 
-// Reads a file of the fixtures folder.
-std::string fixture(std::string_view nom);
-
-// The names of the scripted games of a program: each NAME.entree of its folder.
-std::vector<std::string> scripts(std::string_view programme);
-
-// Removes the screen command markers, for a transcript seen through a pipe.
-std::string sans_marques(std::string texte);
-
-}  // namespace essai
-
-namespace essai {
-
-// Compares a transcript with its fixture; with NIM_ECRIRE_FIXTURES set in the
-// environment it writes the fixture instead, for review before it is committed.
-void comparer_fixture(const std::string& transcript, std::string_view nom);
-
-}  // namespace essai
-
-namespace essai {
-
-struct Partie {
-    std::string transcript;
-    int statut;
-};
-
-// A whole run of a program from a script: its record cleared, the generator's state set.
-template <class Etat>
-Partie partie(Etat& etat, int (*routine)(), const std::string& script, std::uint32_t graine = 1) {
-    etat = Etat{};
-    etat.gen.seed(graine);
-    TerminalScripte t(script);
-    console::brancher(t);
-    const int statut = console::lancer(routine);
-    return {t.transcript, statut};
-}
+// Runs a routine on a scripted terminal and returns what it wrote, "<fin>" after
+// it when the script ran out at a question.
+std::string transcript(std::int32_t (*routine)(), const std::string& script = "");
 
 }  // namespace essai

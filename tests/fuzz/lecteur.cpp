@@ -48,21 +48,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     essai::TerminalFuzz t(donnees, taille);
     console::brancher(t);
     enregistrement = console::Dialogue{};
-    constexpr std::int32_t types[] = {1, 9, 2, 9, 3};
+    constexpr std::int32_t types[] = {console::type_oui_non, console::type_nombre,
+                                      console::type_un_deux, console::type_nombre,
+                                      console::type_zero_deux};
     try {
         for (int question = 0;; ++question) {
             const std::int32_t type = types[question % 5];
-            enregistrement.xn = question % 2;
+            enregistrement.xn =
+                question % 2 == 0 ? console::xn_accepte_zero : console::xn_refuse_zero;
             console::controle(type, "?");
             const std::string_view ligne(enregistrement.entree,
                                          static_cast<std::size_t>(enregistrement.l1));
             verifier(enregistrement.l1 >= 1 && enregistrement.l1 <= console::taille_entree);
-            if (type == 9) {
+            if (type == console::type_nombre) {
                 verifier(nombre(ligne) == enregistrement.valeur0);
-                verifier(enregistrement.xn != 1 || enregistrement.valeur0 != 0);
+                verifier(enregistrement.xn != console::xn_refuse_zero ||
+                         enregistrement.valeur0 != 0);
             } else {
-                const char plus_petit = type == 2 ? '1' : '0';
-                const char plus_grand = type == 1 ? '1' : '2';
+                const char plus_petit = type == console::type_un_deux ? '1' : '0';
+                const char plus_grand = type == console::type_oui_non ? '1' : '2';
                 verifier(ligne.size() == 1 && ligne[0] >= plus_petit && ligne[0] <= plus_grand);
                 verifier(enregistrement.valeur2 == ligne[0] - '0');
             }

@@ -1,0 +1,43 @@
+#include "fixtures_essai.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace essai {
+
+std::string fixture(std::string_view nom) {
+    const std::string chemin = std::string(NIM_FIXTURES) + "/" + std::string(nom);
+    std::ifstream f(chemin, std::ios::binary);
+    if (!f) {
+        throw std::runtime_error("fixture introuvable : " + chemin);
+    }
+    std::ostringstream contenu;
+    contenu << f.rdbuf();
+    return contenu.str();
+}
+
+std::vector<std::string> scripts(std::string_view programme) {
+    std::vector<std::string> noms;
+    const std::filesystem::path dossier = std::filesystem::path(NIM_FIXTURES) / programme;
+    for (const auto& f : std::filesystem::directory_iterator(dossier)) {
+        if (f.path().extension() == ".entree") {
+            noms.push_back(f.path().stem().string());
+        }
+    }
+    std::sort(noms.begin(), noms.end());
+    return noms;
+}
+
+std::string sans_marques(std::string texte) {
+    for (const std::string_view marque : {std::string_view("<pause>"), std::string_view("<CLS>")}) {
+        for (auto p = texte.find(marque); p != std::string::npos; p = texte.find(marque, p)) {
+            texte.erase(p, marque.size());
+        }
+    }
+    return texte;
+}
+
+}  // namespace essai

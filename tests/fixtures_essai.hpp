@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/lancer.hpp"
+#include "terminal_scripte.hpp"
+
+// The scripted dialogues of tests/fixtures: reading them, and playing a whole run.
+namespace essai {
+
+// Reads a file of the fixtures folder.
+std::string fixture(std::string_view nom);
+
+// The names of the scripted games of a program: each NAME.entree of its folder.
+std::vector<std::string> scripts(std::string_view programme);
+
+// Removes the screen command markers, for a transcript seen through a pipe.
+std::string sans_marques(std::string texte);
+
+struct Partie {
+    std::string transcript;
+    int statut;
+};
+
+// A whole run of a program from a script: its record cleared, the generator's state set.
+template <class Etat>
+Partie partie(Etat& etat, int (*routine)(), const std::string& script, std::uint32_t graine = 1) {
+    etat = Etat{};
+    etat.gen.seed(graine);
+    TerminalScripte t(script);
+    console::brancher(t);
+    const int statut = console::lancer(routine);
+    return {t.transcript, statut};
+}
+
+}  // namespace essai
