@@ -3,7 +3,7 @@
 
 usage: python3 bench/bench.py [--repetitions N]
 
-Builds the release configuration, runs each measurement N times (5 by default)
+Builds the benchmark configuration (preset bench), runs each measurement N times (5 by default)
 and prints the median with its ratio against a baseline measured in the same run:
   - speed: baseline time / program time (target: at least 0.5);
   - memory: program peak resident size less the one-line program's (target: 1 MiB).
@@ -22,7 +22,7 @@ import tempfile
 import time
 
 RACINE = pathlib.Path(__file__).resolve().parent.parent
-CONSTRUIT = RACINE / "build" / "release"
+CONSTRUIT = RACINE / "build" / "bench"
 MULTIHEAP = CONSTRUIT / "multiheap" / "multiheap"
 SINGLEHEAP = CONSTRUIT / "singleheap" / "singleheap"
 PIC = CONSTRUIT / "bench" / "pic"
@@ -32,7 +32,7 @@ resultats = []
 
 
 def construire():
-    for commande in (["cmake", "--preset", "release"], ["cmake", "--build", "--preset", "release"]):
+    for commande in (["cmake", "--preset", "bench"], ["cmake", "--build", "--preset", "bench"]):
         subprocess.run(commande, cwd=RACINE, check=True, stdout=subprocess.DEVNULL)
 
 

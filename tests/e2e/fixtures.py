@@ -33,6 +33,17 @@ def tapable(cas):
             and FIN_SAISIE not in transcript[-200:])
 
 
+def sans_marques(transcript):
+    """A transcript as a pipe shows it: through a pipe "pause" and "CLS" write nothing."""
+    return transcript.replace(b"<pause>", b"").replace(b"<CLS>", b"")
+
+
+def par_tube(chemin):
+    """The transcript file at `chemin`, as a pipe shows it."""
+    with open(chemin, "rb") as f:
+        return sans_marques(f.read())
+
+
 def ecart(recu, attendu, contexte=60):
     """Where two transcripts part, and a few bytes of each around it, for a report."""
     p = next((i for i, (a, b) in enumerate(zip(recu, attendu)) if a != b),

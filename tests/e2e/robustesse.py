@@ -61,7 +61,7 @@ class Echec(Exception):
 
 
 def lancer(programme, entree, sortie=subprocess.PIPE, **options):
-    """Runs the program on `entree`; returns (status, stdout, stderr, peak RSS in KiB)."""
+    """Runs the program on `entree`; returns (status, stdout, stderr)."""
     with tempfile.TemporaryFile() as f:
         f.write(entree)
         f.seek(0)
@@ -73,7 +73,7 @@ def lancer(programme, entree, sortie=subprocess.PIPE, **options):
             p.kill()
             p.communicate()
             raise Echec(f"no end within {DELAI} s")
-    return p.returncode, sortie_lue, erreurs, None
+    return p.returncode, sortie_lue, erreurs
 
 
 def pic_memoire(programme, entree):
@@ -123,7 +123,7 @@ def coupures(programme, lignes):
             points.append(b"".join(lignes[:k]) + lignes[k][:-1])  # all but the line end
 
     def un(prefixe):
-        statut, sortie, erreurs, _ = lancer(programme, prefixe)
+        statut, sortie, erreurs = lancer(programme, prefixe)
         cas = f"cut after {len(prefixe)} bytes"
         sans_erreur(erreurs, cas)
         if statut != 1 or not sortie.endswith(FIN_SAISIE):
@@ -216,7 +216,7 @@ def flux_non_bloquants(programme, lignes):
     """A non-blocking input whose writer is slow, and a non-blocking output whose
     reader is slow, give the transcript of a blocking run, byte for byte."""
     script = b"".join(lignes)
-    _, attendu, _, _ = lancer(programme, script)
+    _, attendu, _ = lancer(programme, script)
     lecteur, ecrivain = os.pipe()
     os.set_blocking(lecteur, False)
     jeu = subprocess.Popen([programme], stdin=lecteur, stdout=subprocess.PIPE,
@@ -236,7 +236,7 @@ def flux_non_bloquants(programme, lignes):
     sans_erreur(erreurs, "non-blocking input")
 
     grande = GRANDES_PLANCHES[os.path.basename(programme)]
-    _, attendu, _, _ = lancer(programme, grande)
+    _, attendu, _ = lancer(programme, grande)
     lecteur, ecrivain = os.pipe()
     os.set_blocking(ecrivain, False)
     jeu = subprocess.Popen([programme], stdin=subprocess.PIPE, stdout=ecrivain,
@@ -262,7 +262,7 @@ def main():
     programme, script = sys.argv[1:3]
     with open(script, "rb") as f:
         lignes = f.read().splitlines(keepends=True)
-    statut, sortie, erreurs, _ = lancer(programme, b"".join(lignes))
+    statut, sortie, erreurs = lancer(programme, b"".join(lignes))
     if statut != 1 or FIN_SAISIE in sortie or erreurs:
         print(f"FAILED: the complete script does not end by the player's answers ({statut})")
         return 1

@@ -27,7 +27,8 @@ import sys
 import termios
 import time
 
-INVITATION = b"Appuyez sur une touche pour continuer..."
+from ecran import INVITATION, Ecran
+
 PR_SET_CHILD_SUBREAPER = 36
 
 
@@ -94,7 +95,7 @@ def coquille(programme, esclave, rapport, commandes, options):
         os._exit(os.WEXITSTATUS(etat) if os.WIFEXITED(etat) else 128 + os.WTERMSIG(etat))
 
 
-class Session:
+class Session(Ecran):
     """The program under the job-control shell, in a new pseudo-terminal.
 
     Options: `ignores` and `bloques`, signals the program starts with ignored or
@@ -106,7 +107,8 @@ class Session:
 
     def __init__(self, programme, ignores=(), bloques=(), non_bloquant=False, sortie=None,
                  prefixe=(), reglages=None, remet_ses_reglages=False):
-        self.maitre, self.esclave = pty.openpty()
+        maitre, self.esclave = pty.openpty()
+        super().__init__(maitre)
         if reglages is not None:
             nouveaux = termios.tcgetattr(self.esclave)
             reglages(nouveaux)
@@ -115,8 +117,6 @@ class Session:
         options = {"ignores": ignores, "bloques": bloques, "non_bloquant": non_bloquant,
                    "sortie": sortie, "prefixe": list(prefixe),
                    "remet_ses_reglages": remet_ses_reglages}
-        self.lu = b""
-        self.position = 0
         lecture, ecriture = os.pipe()
         ordres, self.ordre = os.pipe()
         self.shell = os.fork()
@@ -145,28 +145,6 @@ class Session:
     def commander(self, ordre):
         """At a stop: b"f" for fg, b"b" for bg, b"t" for kill %1."""
         os.write(self.ordre, ordre)
-
-    def attendre(self, motif, delai=10.0):
-        """Waits for `motif` past the end of the previous match."""
-        fin = time.monotonic() + delai
-        while motif not in self.lu[self.position:]:
-            reste = fin - time.monotonic()
-            if reste <= 0:
-                raise AssertionError(f"never saw {motif!r}; saw {self.lu!r}")
-            prets, _, _ = select.select([self.maitre], [], [], reste)
-            if prets:
-                self.lu += os.read(self.maitre, 4096)
-        self.position = self.lu.index(motif, self.position) + len(motif)
-
-    def calme(self, delai=0.3):
-        """What arrives within a short delay: nothing, while the program waits."""
-        debut = len(self.lu)
-        fin = time.monotonic() + delai
-        while (reste := fin - time.monotonic()) > 0:
-            prets, _, _ = select.select([self.maitre], [], [], reste)
-            if prets:
-                self.lu += os.read(self.maitre, 4096)
-        return self.lu[debut:]
 
     def taper(self, octets):
         os.write(self.maitre, octets)

@@ -10,15 +10,14 @@ exit status 1, within a time bound.
 import subprocess
 import sys
 
-from fixtures import ecart
+from fixtures import ecart, par_tube
 
 
 def main():
     programme, entree, attendu = sys.argv[1:4]
     with open(entree, "rb") as f:
         script = f.read()
-    with open(attendu, "rb") as f:
-        transcript = f.read().replace(b"<pause>", b"").replace(b"<CLS>", b"")
+    transcript = par_tube(attendu)
     fini = subprocess.run([programme], input=script, stdout=subprocess.PIPE, timeout=60)
     if fini.returncode != 1:
         print(f"exit status {fini.returncode}, expected 1")

@@ -28,7 +28,7 @@ import tempfile
 import time
 import zipfile
 
-from fixtures import FIXTURES
+from fixtures import FIXTURES, par_tube
 
 PARTIES = {"multiheap": "multiheap/exemple", "singleheap": "singleheap/partie"}
 DOSSIER = "Nim en console"
@@ -55,8 +55,7 @@ def jouer(nom, exe, env):
     cas = PARTIES[os.path.basename(exe).removesuffix(".exe")]
     with open(os.path.join(FIXTURES, cas + ".entree"), "rb") as f:
         script = f.read()
-    with open(os.path.join(FIXTURES, cas + ".sortie"), "rb") as f:
-        attendu = f.read().replace(b"<pause>", b"").replace(b"<CLS>", b"")
+    attendu = par_tube(os.path.join(FIXTURES, cas + ".sortie"))
     fini = subprocess.run(["wine", exe], input=script, capture_output=True, env=env, timeout=120)
     verifier(nom, fini.returncode == 1 and fini.stdout == attendu,
              f"status {fini.returncode}, {len(fini.stdout)} bytes of {len(attendu)}")

@@ -14,16 +14,13 @@ game's own invitation and waits for a key, and a short game is played to its end
 """
 import os
 import pty
-import select
 import subprocess
 import sys
 import tempfile
 import time
 
-from fixtures import FIXTURES, ecart, hors_hasard
-
-INVITATION = b"Appuyez sur une touche pour continuer..."
-
+from ecran import INVITATION, Ecran
+from fixtures import FIXTURES, ecart, hors_hasard, par_tube as transcript_par_tube
 
 def comparer(nom, fini, attendu):
     if fini.returncode == 1 and fini.stdout == attendu:
@@ -47,8 +44,7 @@ def par_tube(windows, posix, env):
     for cas in hors_hasard():
         jeu = cas.split("/")[0]
         exe = os.path.join(windows, jeu, jeu + ".exe")
-        with open(os.path.join(FIXTURES, cas + ".sortie"), "rb") as f:
-            attendu = f.read().replace(b"<pause>", b"").replace(b"<CLS>", b"")
+        attendu = transcript_par_tube(os.path.join(FIXTURES, cas + ".sortie"))
         with open(os.path.join(FIXTURES, cas + ".entree"), "rb") as f:
             script = f.read()
         for nom, entree in ((cas, script), (cas + " (CR LF)", script.replace(b"\n", b"\r\n"))):
@@ -61,38 +57,18 @@ def par_tube(windows, posix, env):
     return total, echecs
 
 
-class Console:
+class Console(Ecran):
     """A Windows program under Wine in a pseudo-terminal, which Wine makes its console."""
 
     def __init__(self, exe, env):
-        self.pid, self.maitre = pty.fork()
-        if self.pid == 0:
+        pid, maitre = pty.fork()
+        if pid == 0:
             os.execvpe("wine", ["wine", exe], env)
-        self.lu = b""
-        self.position = 0
-
-    def lire(self, delai):
-        fin = time.monotonic() + delai
-        while (reste := fin - time.monotonic()) > 0:
-            prets, _, _ = select.select([self.maitre], [], [], reste)
-            if prets:
-                try:
-                    self.lu += os.read(self.maitre, 65536)
-                except OSError:
-                    return
+        super().__init__(maitre)
+        self.pid = pid
 
     def attendre(self, motif, delai=60.0):
-        fin = time.monotonic() + delai
-        while motif not in self.lu[self.position:]:
-            if time.monotonic() > fin:
-                raise AssertionError(f"never saw {motif!r}; saw {self.lu[-300:]!r}")
-            self.lire(0.2)
-        self.position = self.lu.index(motif, self.position) + len(motif)
-
-    def calme(self, delai):
-        debut = len(self.lu)
-        self.lire(delai)
-        return self.lu[debut:]
+        super().attendre(motif, delai)
 
     def fermer(self):
         fin = time.monotonic() + 60

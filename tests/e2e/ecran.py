@@ -1,0 +1,45 @@
+"""What a pseudo-terminal shows a program's player, read as it comes: shared by the
+drivers of the POSIX terminal (terminal.py) and of the Windows console (wine.py)."""
+import os
+import select
+import time
+
+INVITATION = b"Appuyez sur une touche pour continuer..."
+
+
+class Ecran:
+    """The master side of a pseudo-terminal; `lu` holds all it has shown."""
+
+    def __init__(self, maitre):
+        self.maitre = maitre
+        self.lu = b""
+        self.position = 0  # the end of the last match of attendre
+
+    def lire(self, delai):
+        """Reads what comes within `delai` seconds; stops early if the terminal closes."""
+        fin = time.monotonic() + delai
+        while (reste := fin - time.monotonic()) > 0:
+            prets, _, _ = select.select([self.maitre], [], [], reste)
+            if prets:
+                try:
+                    morceau = os.read(self.maitre, 65536)
+                except OSError:
+                    return
+                if not morceau:
+                    return
+                self.lu += morceau
+
+    def attendre(self, motif, delai=10.0):
+        """Waits for `motif` past the end of the previous match."""
+        fin = time.monotonic() + delai
+        while motif not in self.lu[self.position:]:
+            if time.monotonic() > fin:
+                raise AssertionError(f"never saw {motif!r}; saw {self.lu[-300:]!r}")
+            self.lire(min(0.2, max(0.0, fin - time.monotonic())))
+        self.position = self.lu.index(motif, self.position) + len(motif)
+
+    def calme(self, delai=0.3):
+        """What arrives within a short delay: nothing, while the program waits."""
+        debut = len(self.lu)
+        self.lire(delai)
+        return self.lu[debut:]
