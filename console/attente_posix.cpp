@@ -43,9 +43,8 @@ constexpr int signaux_fin[] = {
 constexpr int signaux_arret[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 constexpr int nombre_signaux = NSIG;
 
-volatile std::sig_atomic_t fin_recue = 0;      // a signal that ends the program, 0 none
-volatile std::sig_atomic_t arret_recu = 0;     // a signal that stops it, 0 none
-volatile std::sig_atomic_t reprise_recue = 0;  // 1 once a SIGCONT came
+volatile std::sig_atomic_t fin_recue = 0;   // a signal that ends the program, 0 none
+volatile std::sig_atomic_t arret_recu = 0;  // a signal that stops it, 0 none
 
 void noter_fin(int signal) {
     fin_recue = signal;
@@ -55,19 +54,13 @@ void noter_arret(int signal) {
     arret_recu = signal;
 }
 
-void noter_reprise(int) {
-    reprise_recue = 1;
-}
-
 // Delivers a signal held back by the mask with its default action.
 void subir(int signal) {
     poser(signal, SIG_DFL);
     std::raise(signal);
-    sigset_t seul;
-    sigemptyset(&seul);
-    sigaddset(&seul, signal);
-    ::sigprocmask(SIG_UNBLOCK, &seul, nullptr);  // stops or ends the program here
-    ::sigprocmask(SIG_BLOCK, &seul, nullptr);
+    const sigset_t lui = seul(signal);
+    ::sigprocmask(SIG_UNBLOCK, &lui, nullptr);  // stops or ends the program here
+    ::sigprocmask(SIG_BLOCK, &lui, nullptr);
 }
 
 // Ends the program by a signal that ends it. The system ignores a default action
@@ -113,10 +106,10 @@ class Signaux {
         ::sigprocmask(SIG_BLOCK, &geres_, &masque_avant_);
         fin_recue = 0;
         arret_recu = 0;
-        reprise_recue = 0;
+        vues_ = reprises();
         for (int s = 1; s < nombre_signaux; ++s) {
             if (sigismember(&geres_, s) == 1) {
-                intercepter(s, s == SIGCONT                ? noter_reprise
+                intercepter(s, s == SIGCONT                ? compter_reprise
                                : sigismember(&fin, s) == 1 ? noter_fin
                                                            : noter_arret);
             }
@@ -155,12 +148,18 @@ class Signaux {
         if (sigismember(&en_attente, SIGCONT) != 1) {
             return false;
         }
-        sigset_t seul;
-        sigemptyset(&seul);
-        sigaddset(&seul, SIGCONT);
+        const sigset_t sigcont = seul(SIGCONT);
         int recu = 0;
-        ::sigwait(&seul, &recu);
+        ::sigwait(&sigcont, &recu);
         return true;
+    }
+
+    // Whether a SIGCONT reached its handler since the last call to prendre_reprise.
+    bool reprise_notee() const {
+        return reprises() != vues_;
+    }
+    void prendre_reprise() {
+        vues_ = reprises();
     }
 
     // The mask inside pselect: the one before the wait, which lets the handled
@@ -181,6 +180,7 @@ class Signaux {
     sigset_t geres_{};
     sigset_t masque_avant_{};
     struct sigaction anciens_[nombre_signaux] {};
+    std::sig_atomic_t vues_ = 0;  // reprises() when the last continue was taken
 };
 
 // One key wait on the terminal, in the mode that hands over each byte unechoed.
@@ -241,7 +241,7 @@ class Attente {
     // Waits until the input is readable or a signal comes; after the first byte,
     // for a moment only; out of the wait's mode, not at all. Returns pselect's result.
     int guetter(bool premier_octet_lu) {
-        if (fin_recue != 0 || arret_recu != 0 || reprise_recue != 0) {
+        if (fin_recue != 0 || arret_recu != 0 || signaux_.reprise_notee()) {
             errno = EINTR;  // noted while the invitation was shown
             return -1;
         }
@@ -267,8 +267,8 @@ class Attente {
             arret_recu = 0;
             return s_arreter(s);
         }
-        if (reprise_recue != 0) {
-            reprise_recue = 0;
+        if (signaux_.reprise_notee()) {
+            signaux_.prendre_reprise();
             return repris_de_l_exterieur();
         }
         return false;

@@ -16,7 +16,24 @@ void patienter(int fd, short evenement) {
     }
 }
 
+volatile std::sig_atomic_t compte_reprises = 0;
+
 }  // namespace
+
+void compter_reprise(int) {
+    compte_reprises = (compte_reprises + 1) & 0x7fff;
+}
+
+std::sig_atomic_t reprises() {
+    return compte_reprises;
+}
+
+sigset_t seul(int signal) {
+    sigset_t ensemble;
+    sigemptyset(&ensemble);
+    sigaddset(&ensemble, signal);
+    return ensemble;
+}
 
 bool ecrire_tout(int fd, const char* donnees, std::size_t taille) {
     while (taille > 0) {

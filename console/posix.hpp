@@ -1,5 +1,8 @@
 #pragma once
 
+#include <signal.h>
+
+#include <csignal>
 #include <cstddef>
 
 // Helpers of the POSIX back-end, shared by the terminal, its key wait and its
@@ -22,5 +25,13 @@ bool au_premier_plan();
 
 // Sets a signal's handler, with no other signal masked; `options` as sa_flags.
 void poser(int signal, void (*gestion)(int), int options = 0);
+
+// The set of one signal.
+sigset_t seul(int signal);
+
+// SIGCONT's handler for the key wait and the questions alike: it counts the
+// continues, which reprises() tells, wrapping within the range of sig_atomic_t.
+void compter_reprise(int);
+std::sig_atomic_t reprises();
 
 }  // namespace console::posix

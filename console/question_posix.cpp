@@ -15,23 +15,14 @@
 namespace console::posix {
 namespace {
 
-// The continues since the start, wrapping within the range of sig_atomic_t.
-volatile std::sig_atomic_t reprises = 0;
-
-void compter_reprise(int) {
-    reprises = (reprises + 1) & 0x7fff;
-}
-
 // While a question waits, SIGCONT interrupts its wait for input and no other call:
 // it is blocked but inside ppoll, and its handler is installed without SA_RESTART.
 class Attente {
   public:
     Attente() {
         poser(SIGCONT, compter_reprise);
-        sigset_t seul;
-        sigemptyset(&seul);
-        sigaddset(&seul, SIGCONT);
-        ::sigprocmask(SIG_BLOCK, &seul, &masque_avant_);
+        const sigset_t sigcont = seul(SIGCONT);
+        ::sigprocmask(SIG_BLOCK, &sigcont, &masque_avant_);
     }
 
     ~Attente() {
@@ -80,7 +71,10 @@ Questions::Questions(bool terminal) {
 }
 
 void Questions::suivre(const char* donnees, std::size_t taille) {
-    vues_ = reprises;  // a stop from here on comes after the question is out
+    if (!comptees_) {
+        return;  // no question is ever shown again: nothing to keep
+    }
+    vues_ = reprises();  // a stop from here on comes after the question is out
     std::size_t debut = taille;
     while (debut > 0 && donnees[debut - 1] != '\n') {
         --debut;
@@ -104,15 +98,16 @@ std::size_t Questions::lire(char* tampon, std::size_t taille) {
     }
     const Attente attente;
     for (;;) {
-        if (reprises != vues_) {
-            vues_ = reprises;
-            if (au_premier_plan()) {
+        const bool devant = au_premier_plan();
+        if (reprises() != vues_) {
+            vues_ = reprises();
+            if (devant) {
                 remontrer_question();  // in the background the read stops it again first
             }
         }
         pollfd p{STDIN_FILENO, POLLIN, 0};
         // In the background the read itself must stop the program, as the shell expects.
-        const int pret = au_premier_plan() ? attente.guetter(p) : 1;
+        const int pret = devant ? attente.guetter(p) : 1;
         if (pret < 0) {
             if (errno == EINTR) {
                 continue;

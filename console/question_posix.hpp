@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 
 namespace console::posix {
@@ -29,7 +30,7 @@ class Questions {
     void remontrer_question() const;
 
     bool comptees_;                      // whether the continues are counted
-    long vues_ = 0;                      // the continues counted when the last write began
+    std::sig_atomic_t vues_ = 0;         // reprises() when the last write began
     char ligne_[taille_ligne_suivie]{};  // the start of the last line written
     std::size_t ligne_taille_ = 0;       // its length in ligne_
 };
