@@ -11,9 +11,7 @@ import {statSync} from "node:fs";
 import {join, resolve} from "node:path";
 import {pathToFileURL} from "node:url";
 
-const puppeteer = await import(new URL(
-    "../tests/navigateur/node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js",
-    import.meta.url));
+const {lancer} = await import(new URL("../tests/navigateur/chromium.mjs", import.meta.url));
 const dossier = resolve(process.argv[2] ?? "build/web");
 const chargements = Number(process.argv[3] ?? 9);
 
@@ -58,13 +56,7 @@ async function mesurer(navigateur, jeu) {
     return {premiere: attentes[0], reponses};
 }
 
-const options = ["--disable-gpu", "--no-first-run", "--disable-background-networking",
-                 "--disable-component-update", "--disable-sync", "--disable-quic"];
-if (process.getuid?.() === 0) {
-    options.push("--no-sandbox");
-}
-const navigateur = await puppeteer.default.launch(
-    {executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium", headless: true, args: options});
+const navigateur = await lancer();
 try {
     for (const jeu of Object.keys(PARTIES)) {
         const premieres = [];

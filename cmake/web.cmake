@@ -18,10 +18,10 @@ function(page_web jeu titre)
     target_link_options(${jeu} PRIVATE ${NIM_LIENS_WEB})
     set(page ${PROJECT_BINARY_DIR}/${jeu}.html)
     add_custom_command(OUTPUT ${page}
-                       COMMAND Python3::Interpreter ${NIM_WEB}/page.py ${NIM_WEB}/page.html
+                       COMMAND Python3::Interpreter ${NIM_WEB}/page.py ${NIM_WEB}/jeu.html
                                ${NIM_WEB}/page.css ${page} ${titre} ${NIM_WEB}/page.js
                                $<TARGET_FILE:${jeu}>
-                       DEPENDS ${jeu} ${NIM_WEB}/page.py ${NIM_WEB}/page.html
+                       DEPENDS ${jeu} ${NIM_WEB}/page.py ${NIM_WEB}/page.html ${NIM_WEB}/jeu.html
                                ${NIM_WEB}/page.css ${NIM_WEB}/page.js
                        COMMENT "Making the page ${jeu}.html")
     add_custom_target(${jeu}_page ALL DEPENDS ${page})
@@ -33,8 +33,9 @@ page_web(singleheap "singleheap - Jeu de Nim a un tas")
 set(index ${PROJECT_BINARY_DIR}/index.html)
 add_custom_command(OUTPUT ${index}
                    COMMAND Python3::Interpreter ${NIM_WEB}/page.py ${NIM_WEB}/index.html
-                           ${NIM_WEB}/page.css ${index}
-                   DEPENDS ${NIM_WEB}/page.py ${NIM_WEB}/index.html ${NIM_WEB}/page.css
+                           ${NIM_WEB}/page.css ${index} "Jeux de Nim en console"
+                   DEPENDS ${NIM_WEB}/page.py ${NIM_WEB}/page.html ${NIM_WEB}/index.html
+                           ${NIM_WEB}/page.css
                    COMMENT "Making the index page")
 
 set(pages ${index} ${PROJECT_BINARY_DIR}/multiheap.html ${PROJECT_BINARY_DIR}/singleheap.html)

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Makes one self-contained page: its style and script inlined, and a
-Content-Security-Policy that allows only those, by their hashes.
+"""Makes one self-contained page: page.html beside this script around the body
+BODY, its style and script inlined, and a Content-Security-Policy that allows only
+those, by their hashes.
 
-usage: page.py TEMPLATE STYLE OUTPUT [TITLE SCRIPT...]
+usage: page.py BODY STYLE OUTPUT TITLE [SCRIPT...]
 
 The scripts are joined in order into the page's one script.
 """
 import base64
 import hashlib
+import os
 import sys
 
 
@@ -16,10 +18,12 @@ def empreinte(texte):
 
 
 def main():
-    modele, style, sortie = sys.argv[1:4]
-    titre = sys.argv[4] if len(sys.argv) > 4 else ""
-    with open(modele, encoding="utf-8") as f:
+    corps, style, sortie, titre = sys.argv[1:5]
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "page.html"),
+              encoding="utf-8") as f:
         page = f.read()
+    with open(corps, encoding="utf-8") as f:
+        page = page.replace("@CORPS@", f.read())
     with open(style, encoding="utf-8") as f:
         css = f.read()
     scripts = []

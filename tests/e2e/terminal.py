@@ -551,17 +551,6 @@ def sortie_bloquee(programme):
     verifier(s.apres == s.avant, "the terminal settings changed")
 
 
-def lire_jusqu_a(maitre, motif, delai=10.0):
-    """Reads the pseudo-terminal until `motif` shows; returns what was read."""
-    lu = b""
-    fin = time.monotonic() + delai
-    while motif not in lu and (reste := fin - time.monotonic()) > 0:
-        prets, _, _ = select.select([maitre], [], [], reste)
-        if prets:
-            lu += os.read(maitre, 4096)
-    return lu
-
-
 def session_a_part(programme, terminal_de_controle):
     """The program in a session of its own. Without `terminal_de_controle`, standard
     input is a terminal that is not the program's own: the wait still waits for a
@@ -573,19 +562,20 @@ def session_a_part(programme, terminal_de_controle):
     prendre = (lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0)) if terminal_de_controle else None
     jeu = subprocess.Popen([programme], stdin=esclave, stdout=esclave, stderr=esclave,
                            start_new_session=True, preexec_fn=prendre)
+    ecran = Ecran(maitre)
     try:
-        lu = lire_jusqu_a(maitre, b"A" + INVITATION)
-        verifier(lu.endswith(b"A" + INVITATION), f"no wait: {lu!r}")
-        verifier(lire_jusqu_a(maitre, b"B", 0.5) == b"", "the wait did not wait")
+        ecran.attendre(b"A" + INVITATION)
+        verifier(ecran.lu.endswith(b"A" + INVITATION), f"no wait: {ecran.lu!r}")
+        verifier(ecran.calme(0.5) == b"", "the wait did not wait")
         en_attente = termios.tcgetattr(esclave)
         for _ in range(3 if terminal_de_controle else 0):
             os.write(maitre, b"\x1a")
-            lu = lire_jusqu_a(maitre, b"B", 0.3)
+            lu = ecran.calme(0.3)
             verifier(lu in (b"", b"^Z"), f"Ctrl-Z wrote {lu!r}")
             sans_boucle(jeu.pid, 0.2)
             verifier(termios.tcgetattr(esclave) == en_attente, "the wait left its mode")
         os.write(maitre, b"x")
-        verifier((b"B" + INVITATION) in lire_jusqu_a(maitre, b"B" + INVITATION), "the key was lost")
+        ecran.attendre(b"B" + INVITATION)
         os.write(maitre, b"k")
         verifier(jeu.wait(timeout=10) == 0, "the program did not end normally")
         verifier(termios.tcgetattr(esclave) == avant, "the terminal settings changed")
@@ -631,11 +621,12 @@ def orpheline_en_arriere_plan(programme):
             os._exit(0)
     os.close(ecriture)
     jeu = int(os.fdopen(rapport, "rb").readline())
+    ecran = Ecran(maitre)
     fini = (0, 0)
     try:
         fin = time.monotonic() + 10
         while (fini := os.waitpid(jeu, os.WNOHANG))[0] == 0 and time.monotonic() < fin:
-            lire_jusqu_a(maitre, b"C", 0.05)
+            ecran.lire(0.05)
         verifier(fini[0] == jeu, "the program did not end: it waits or spins in the background")
         verifier(os.waitstatus_to_exitcode(fini[1]) == 0, "the program did not end normally")
         verifier(termios.tcgetattr(esclave) == avant, "the terminal settings changed")

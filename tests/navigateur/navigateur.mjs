@@ -17,13 +17,7 @@ import {tmpdir} from "node:os";
 import {basename, join} from "node:path";
 import {pathToFileURL} from "node:url";
 
-let puppeteer;
-try {
-    puppeteer = await import("puppeteer-core");
-} catch {
-    console.log("puppeteer-core is missing: run 'npm ci' in tests/navigateur");
-    process.exit(1);
-}
+import {lancer, puppeteer} from "./chromium.mjs";
 
 const INVITATION = "Appuyez sur une touche pour continuer...";
 const HORLOGE = 1766289600000;  // the clock the page sees, in ms since 1970
@@ -47,31 +41,6 @@ function ecart(recu, attendu, contexte = 80) {
     }
     const autour = (t) => JSON.stringify(t.slice(Math.max(0, p - contexte), p + contexte));
     return `differs at character ${p}\n  got:      ${autour(recu)}\n  expected: ${autour(attendu)}`;
-}
-
-function chromium() {
-    for (const chemin of [process.env.CHROMIUM, "/usr/bin/chromium", "/usr/bin/chromium-browser"]) {
-        if (chemin) {
-            try {
-                statSync(chemin);
-                return chemin;
-            } catch {
-                // the next one
-            }
-        }
-    }
-    throw new Echec("no Chromium: install Debian's chromium or set CHROMIUM");
-}
-
-// The browser, without the calls home that this machine's closed network refuses;
-// its sandbox cannot start as root.
-async function lancer() {
-    const options = ["--disable-gpu", "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync", "--disable-quic"];
-    if (process.getuid?.() === 0) {
-        options.push("--no-sandbox");
-    }
-    return puppeteer.default.launch({executablePath: chromium(), headless: true, args: options});
 }
 
 // Opens a copy of the page alone in an empty folder, with the clock fixed, and

@@ -1,0 +1,38 @@
+// The system's Chromium, driven by puppeteer-core (`npm ci` in this folder): for the
+// browser tests and the browser benchmark alike.
+import {statSync} from "node:fs";
+
+let module;
+try {
+    module = await import("puppeteer-core");
+} catch {
+    console.log("puppeteer-core is missing: run 'npm ci' in tests/navigateur");
+    process.exit(1);
+}
+export const puppeteer = module;
+
+// The browser: $CHROMIUM, or Debian's.
+function chemin() {
+    for (const candidat of [process.env.CHROMIUM, "/usr/bin/chromium", "/usr/bin/chromium-browser"]) {
+        if (candidat) {
+            try {
+                statSync(candidat);
+                return candidat;
+            } catch {
+                // the next one
+            }
+        }
+    }
+    throw new Error("no Chromium: install Debian's chromium or set CHROMIUM");
+}
+
+// Starts it headless, without the calls home that a closed network refuses; its
+// sandbox cannot start as root.
+export async function lancer() {
+    const options = ["--disable-gpu", "--no-first-run", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync", "--disable-quic"];
+    if (process.getuid?.() === 0) {
+        options.push("--no-sandbox");
+    }
+    return module.default.launch({executablePath: chemin(), headless: true, args: options});
+}
