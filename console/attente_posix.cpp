@@ -13,16 +13,18 @@
 
 #include "posix.hpp"
 #include "terminal.hpp"
+#include "touche_posix.hpp"
 
 namespace console::posix {
 namespace {
 
-// After a key's first byte, the bytes that follow within this moment belong to the
-// same key. A local terminal sends a key (an escape sequence, a UTF-8 character, a
-// paste) in one write; a remote link may split it, but its pieces arrive within a
-// few milliseconds. 30 ms is well above that and below the 33 ms between the
-// repeats of a held key at the fastest usual repeat rate.
+// After a whole key, the bytes that follow within this moment belong to it, as a
+// paste does. 30 ms is below the 33 ms between the repeats of a held key at the
+// fastest usual repeat rate.
 constexpr long moment_touche_ns = 30'000'000;
+// After an ESC, how long the rest of its sequence may take before the key is Escape
+// alone: above the 100 ms that editors wait for it, for slow links.
+constexpr long delai_echappement_ns = 250'000'000;
 
 // The signals that the key wait handles: those whose default action ends the
 // program (it restores the terminal, then ends by the same signal), and those that
@@ -104,6 +106,10 @@ class Signaux {
         // own really happened; inside, to notice a stop that it could not catch.
         sigaddset(&geres_, SIGCONT);
         ::sigprocmask(SIG_BLOCK, &geres_, &masque_avant_);
+        // A continue goes through whatever its inherited mask: it continues the
+        // program whether it is blocked or not.
+        ouvert_ = masque_avant_;
+        sigdelset(&ouvert_, SIGCONT);
         fin_recue = 0;
         arret_recu = 0;
         vues_ = reprises();
@@ -163,22 +169,23 @@ class Signaux {
     }
 
     // The mask inside pselect: the one before the wait, which lets the handled
-    // signals through unless the program had blocked them itself.
+    // signals through unless the program had blocked them itself, SIGCONT always.
     const sigset_t* ouvert() const {
-        return &masque_avant_;
+        return &ouvert_;
     }
 
   private:
     void intercepter(int signal, void (*noter)(int)) {
         ::sigaction(signal, nullptr, &anciens_[signal]);
-        if (anciens_[signal].sa_handler == SIG_IGN) {
-            return;
+        if (anciens_[signal].sa_handler == SIG_IGN && signal != SIGCONT) {
+            return;  // an ignored SIGCONT protects nothing: it continues the program all the same
         }
         poser(signal, noter);
     }
 
     sigset_t geres_{};
     sigset_t masque_avant_{};
+    sigset_t ouvert_{};
     struct sigaction anciens_[nombre_signaux] {};
     std::sig_atomic_t vues_ = 0;  // reprises() when the last continue was taken
 };
@@ -197,15 +204,14 @@ class Attente {
     Attente(const Attente&) = delete;
     Attente& operator=(const Attente&) = delete;
 
-    // Waits for one key: its first byte and whatever arrives with it.
+    // Waits for one key: all its bytes, and whatever arrives with them.
     void touche() {
-        bool premier_octet_lu = false;
         bool reprise = false;
         for (;;) {
-            const int pret = guetter(premier_octet_lu);
+            const int pret = guetter();
             const int erreur = errno;
             if (traiter_signaux()) {
-                if (premier_octet_lu) {
+                if (touche_.etat() != Touche::Etat::aucune) {
                     return;  // the key came before the stop
                 }
                 reprise = true;
@@ -218,8 +224,8 @@ class Attente {
                 }
                 continue;
             }
-            if (pret == 0 && premier_octet_lu) {
-                return;  // nothing more came with the key
+            if (pret == 0 && touche_.etat() != Touche::Etat::aucune) {
+                return;  // nothing more came with the key, or Escape was alone
             }
             if (pret < 0 && erreur != EINTR) {
                 return;  // no input to watch
@@ -229,18 +235,20 @@ class Attente {
             }
             char octets[256];
             const ssize_t n = ::read(STDIN_FILENO, octets, sizeof octets);
-            if (n > 0) {
-                premier_octet_lu = true;
-            } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+            for (ssize_t i = 0; i < n; ++i) {
+                touche_.ajouter(static_cast<unsigned char>(octets[i]));
+            }
+            if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
                 return;  // the terminal hung up: the next read ends the dialogue
             }
         }
     }
 
   private:
-    // Waits until the input is readable or a signal comes; after the first byte,
-    // for a moment only; out of the wait's mode, not at all. Returns pselect's result.
-    int guetter(bool premier_octet_lu) {
+    // Waits until the input is readable or a signal comes: for the rest of a key
+    // begun, as long as its kind allows; out of the wait's mode, not at all.
+    // Returns pselect's result.
+    int guetter() {
         if (fin_recue != 0 || arret_recu != 0 || signaux_.reprise_notee()) {
             errno = EINTR;  // noted while the invitation was shown
             return -1;
@@ -249,8 +257,16 @@ class Attente {
         FD_ZERO(&lisibles);
         FD_SET(STDIN_FILENO, &lisibles);
         const timespec moment{0, moment_touche_ns};
+        const timespec echappement{0, delai_echappement_ns};
         const timespec aucun{0, 0};
-        const timespec* delai = !en_mode_ ? &aucun : premier_octet_lu ? &moment : nullptr;
+        const timespec* delai = nullptr;  // no key, or a character begun: no limit
+        if (!en_mode_) {
+            delai = &aucun;
+        } else if (touche_.etat() == Touche::Etat::entiere) {
+            delai = &moment;
+        } else if (touche_.etat() == Touche::Etat::echappement) {
+            delai = &echappement;
+        }
         return ::pselect(STDIN_FILENO + 1, &lisibles, nullptr, nullptr, delai, signaux_.ouvert());
     }
 
@@ -366,6 +382,7 @@ class Attente {
     }
 
     Signaux signaux_;
+    Touche touche_;  // the bytes read so far
     termios avant_;
     termios attente_;
     bool en_mode_ = false;

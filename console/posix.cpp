@@ -17,6 +17,7 @@ void patienter(int fd, short evenement) {
 }
 
 volatile std::sig_atomic_t compte_reprises = 0;
+volatile std::sig_atomic_t compte_arrets = 0;
 
 }  // namespace
 
@@ -26,6 +27,29 @@ void compter_reprise(int) {
 
 std::sig_atomic_t reprises() {
     return compte_reprises;
+}
+
+// Only async-signal-safe calls. The stop happens when the mask lets SIGTSTP
+// through; the continue's own handler has run by the time that call returns.
+void s_arreter(int) {
+    const int erreur = errno;
+    const std::sig_atomic_t avant = compte_reprises;
+    poser(SIGTSTP, SIG_DFL);
+    ::raise(SIGTSTP);  // held: the signal is blocked in its own handler
+    sigset_t les_deux = seul(SIGTSTP);
+    sigaddset(&les_deux, SIGCONT);
+    sigset_t tenu;
+    ::sigprocmask(SIG_UNBLOCK, &les_deux, &tenu);
+    ::sigprocmask(SIG_SETMASK, &tenu, nullptr);
+    poser(SIGTSTP, s_arreter, SA_RESTART);
+    if (compte_reprises != avant) {
+        compte_arrets = (compte_arrets + 1) & 0x7fff;
+    }
+    errno = erreur;
+}
+
+std::sig_atomic_t arrets() {
+    return compte_arrets;
 }
 
 sigset_t seul(int signal) {

@@ -34,4 +34,10 @@ sigset_t seul(int signal);
 void compter_reprise(int);
 std::sig_atomic_t reprises();
 
+// SIGTSTP's handler outside the key wait: the program stops itself with the
+// default action, and counts the stops that a continue ended, which arrets()
+// tells; a stop that the system discards (an orphaned group, PID 1) is not one.
+void s_arreter(int);
+std::sig_atomic_t arrets();
+
 }  // namespace console::posix

@@ -1,5 +1,6 @@
 #include "question_posix.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
@@ -15,14 +16,18 @@
 namespace console::posix {
 namespace {
 
-// While a question waits, SIGCONT interrupts its wait for input and no other call:
-// it is blocked but inside ppoll, and its handler is installed without SA_RESTART.
+// While a question waits, a stop and a continue interrupt its wait for input and
+// no other call: both are blocked but inside ppoll and the read, whatever the mask
+// the program began with, and SIGCONT's handler is installed without SA_RESTART.
 class Attente {
   public:
     Attente() {
         poser(SIGCONT, compter_reprise);
-        const sigset_t sigcont = seul(SIGCONT);
-        ::sigprocmask(SIG_BLOCK, &sigcont, &masque_avant_);
+        sigset_t les_deux = seul(SIGCONT);
+        sigaddset(&les_deux, SIGTSTP);
+        ::sigprocmask(SIG_BLOCK, &les_deux, &masque_avant_);
+        ouvert_ = masque_avant_;
+        sigdelset(&ouvert_, SIGCONT);
     }
 
     ~Attente() {
@@ -34,13 +39,13 @@ class Attente {
     Attente& operator=(const Attente&) = delete;
 
     // ppoll's result on standard input, with SIGCONT let through.
-    int guetter(pollfd& p) const { return ::ppoll(&p, 1, nullptr, &masque_avant_); }
+    int guetter(pollfd& p) const { return ::ppoll(&p, 1, nullptr, &ouvert_); }
 
     // A read with SIGCONT let through: in the background the read stops the
     // program, and the continue interrupts it.
     long lire(char* tampon, std::size_t taille) const {
         sigset_t tenu;
-        ::sigprocmask(SIG_SETMASK, &masque_avant_, &tenu);
+        ::sigprocmask(SIG_SETMASK, &ouvert_, &tenu);
         const long n = lire_octets(tampon, taille);
         const int erreur = errno;
         ::sigprocmask(SIG_SETMASK, &tenu, nullptr);
@@ -50,6 +55,7 @@ class Attente {
 
   private:
     sigset_t masque_avant_{};
+    sigset_t ouvert_{};  // masque_avant_ less SIGCONT; SIGTSTP stays blocked if it was
 };
 
 // An empty read from a terminal is the end of input only in canonical mode (the
@@ -61,20 +67,37 @@ bool en_mode_canonique() {
 
 }  // namespace
 
-Questions::Questions(bool terminal) {
+// Whether a stop signal may stop the program: one ignored or blocked when it
+// began stays so, as the shell that started it meant.
+bool arret_permis(int signal) {
     struct sigaction avant {};
-    comptees_ = terminal && ::sigaction(SIGCONT, nullptr, &avant) == 0 &&
-                avant.sa_handler == SIG_DFL && (avant.sa_flags & SA_SIGINFO) == 0;
-    if (comptees_) {
-        poser(SIGCONT, compter_reprise, SA_RESTART);  // interrupts no call but the questions'
+    sigset_t masque;
+    return ::sigaction(signal, nullptr, &avant) == 0 && avant.sa_handler == SIG_DFL &&
+           (avant.sa_flags & SA_SIGINFO) == 0 &&
+           ::sigprocmask(SIG_BLOCK, nullptr, &masque) == 0 && sigismember(&masque, signal) != 1;
+}
+
+// An input open for writing only (`0>/dev/tty`) fails every read: no answer can come.
+bool ouverte_en_lecture() {
+    const int mode = ::fcntl(STDIN_FILENO, F_GETFL);
+    return mode != -1 && (mode & O_ACCMODE) != O_WRONLY;
+}
+
+Questions::Questions(bool terminal)
+    : lisible_(ouverte_en_lecture()), suivies_(terminal && arret_permis(SIGTSTP)) {
+    if (suivies_) {
+        // Interrupts no call but the questions'; it tells the program's own stop
+        // from one the system discarded.
+        poser(SIGCONT, compter_reprise, SA_RESTART);
+        poser(SIGTSTP, s_arreter, SA_RESTART);
     }
 }
 
 void Questions::suivre(const char* donnees, std::size_t taille) {
-    if (!comptees_) {
+    if (!suivies_) {
         return;  // no question is ever shown again: nothing to keep
     }
-    vues_ = reprises();  // a stop from here on comes after the question is out
+    vus_ = arrets();  // a stop from here on comes after the question is out
     std::size_t debut = taille;
     while (debut > 0 && donnees[debut - 1] != '\n') {
         --debut;
@@ -92,18 +115,20 @@ void Questions::oublier_ligne() {
 }
 
 std::size_t Questions::lire(char* tampon, std::size_t taille) {
-    if (!comptees_) {
+    if (!lisible_) {
+        return 0;  // as a read that fails at once: the end of input
+    }
+    if (!suivies_) {
         const long n = lire_octets(tampon, taille);
         return n > 0 ? static_cast<std::size_t>(n) : 0;
     }
     const Attente attente;
     for (;;) {
         const bool devant = au_premier_plan();
-        if (reprises() != vues_) {
-            vues_ = reprises();
-            if (devant) {
-                remontrer_question();  // in the background the read stops it again first
-            }
+        // In the background the read stops it again first: the question shows after fg.
+        if (arrets() != vus_ && devant) {
+            vus_ = arrets();
+            remontrer_question();
         }
         pollfd p{STDIN_FILENO, POLLIN, 0};
         // In the background the read itself must stop the program, as the shell expects.

@@ -3,8 +3,13 @@
 //   ESC[H   cursor to the top left corner
 //   ESC[2J  clear the screen
 //   ESC[3J  clear the scrollback
+// A terminal that cannot clear (TERM=dumb, TERM unset: an editor's shell buffer, a
+// serial console) would show them as garbage: there "CLS" writes nothing.
+#include <strings.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include "attente_posix.hpp"
 #include "posix.hpp"
@@ -16,11 +21,26 @@ namespace {
 
 constexpr char effacement[] = "\x1b[H\x1b[2J\x1b[3J";
 
+// Whether the terminal that TERM names can clear: not where it names none, nor
+// those that line-editing libraries know to have no clear.
+bool terminal_sait_effacer() {
+    const char* nom = std::getenv("TERM");
+    if (nom == nullptr || *nom == '\0') {
+        return false;
+    }
+    for (const char* sans_effacement : {"dumb", "cons25", "emacs"}) {
+        if (::strcasecmp(nom, sans_effacement) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 class TerminalPosix final : public Terminal {
   public:
     TerminalPosix()
         : entree_terminal_(::isatty(STDIN_FILENO) == 1),
-          sortie_terminal_(::isatty(STDOUT_FILENO) == 1),
+          efface_(::isatty(STDOUT_FILENO) == 1 && terminal_sait_effacer()),
           questions_(entree_terminal_) {}
 
     std::size_t lire(char* tampon, std::size_t taille) override {
@@ -38,7 +58,7 @@ class TerminalPosix final : public Terminal {
 
     // A piped script holds only answers: no key to wait for.
     bool pause_attend() const override { return entree_terminal_; }
-    bool cls_efface() const override { return sortie_terminal_; }
+    bool cls_efface() const override { return efface_; }
 
     void pause() override {
         termios avant{};
@@ -57,7 +77,7 @@ class TerminalPosix final : public Terminal {
 
   private:
     bool entree_terminal_;
-    bool sortie_terminal_;
+    bool efface_;  // standard output is a terminal that TERM says can clear
     posix::Questions questions_;
 };
 

@@ -28,6 +28,7 @@ import termios
 import time
 
 from ecran import INVITATION, Ecran
+from fixtures import FIN_SAISIE
 
 PR_SET_CHILD_SUBREAPER = 36
 
@@ -69,6 +70,13 @@ def coquille(programme, esclave, rapport, commandes, options):
         for numero in options["ignores"]:
             signal.signal(numero, signal.SIG_IGN)
         signal.pthread_sigmask(signal.SIG_BLOCK, options["bloques"])
+        for nom, valeur in options["environnement"].items():
+            if valeur is None:
+                os.environ.pop(nom, None)
+            else:
+                os.environ[nom] = valeur
+        if options["entree_en_ecriture"]:
+            os.dup2(os.open(os.ttyname(esclave), os.O_WRONLY), 0)
         commande = options["prefixe"] + [programme]
         os.execvp(commande[0], commande)
     try:
@@ -102,11 +110,17 @@ class Session(Ecran):
     blocked; `non_bloquant`, the terminal in O_NONBLOCK; `sortie`, another standard
     output; `prefixe`, a command that runs the program; `reglages`, a function that
     changes the terminal's settings before the start; `remet_ses_reglages`, the
-    shell puts its settings back at each stop.
+    shell puts its settings back at each stop; `environnement`, variables set (or
+    unset, as None) over those of every session: a terminal that can clear and the
+    C locale, whatever the developer's own; `entree_en_ecriture`, standard input
+    the terminal open for writing only.
     """
 
+    ENVIRONNEMENT = {"TERM": "xterm", "LC_ALL": "C"}
+
     def __init__(self, programme, ignores=(), bloques=(), non_bloquant=False, sortie=None,
-                 prefixe=(), reglages=None, remet_ses_reglages=False):
+                 prefixe=(), reglages=None, remet_ses_reglages=False, environnement=None,
+                 entree_en_ecriture=False):
         maitre, self.esclave = pty.openpty()
         super().__init__(maitre)
         if reglages is not None:
@@ -116,7 +130,9 @@ class Session(Ecran):
         self.avant = termios.tcgetattr(self.esclave)
         options = {"ignores": ignores, "bloques": bloques, "non_bloquant": non_bloquant,
                    "sortie": sortie, "prefixe": list(prefixe),
-                   "remet_ses_reglages": remet_ses_reglages}
+                   "remet_ses_reglages": remet_ses_reglages,
+                   "environnement": {**self.ENVIRONNEMENT, **(environnement or {})},
+                   "entree_en_ecriture": entree_en_ecriture}
         lecture, ecriture = os.pipe()
         ordres, self.ordre = os.pipe()
         self.shell = os.fork()
@@ -258,12 +274,14 @@ def ctrl_c_ignore(programme):
     finir_les_deux_pauses(s)
 
 
-def suspension_puis_reprise(programme, par_sigstop=False):
+def suspension_puis_reprise(programme, par_sigstop=False, sigcont=None):
     """Ctrl-Z at a wait, then fg: the settings are restored while stopped, then the
     wait comes back to its mode and shows its invitation again. With `par_sigstop`,
     SIGSTOP, which the wait cannot catch, and a shell that puts its own settings
-    back at the stop, as bash does: the same after fg."""
-    s = Session(programme, remet_ses_reglages=par_sigstop)
+    back at the stop, as bash does: the same after fg. With `sigcont` ("ignores" or
+    "bloques"), SIGCONT starts so, which changes nothing of that."""
+    heritage = {sigcont: (signal.SIGCONT,)} if sigcont else {}
+    s = Session(programme, remet_ses_reglages=par_sigstop, **heritage)
     s.attendre(b"A" + INVITATION)
     en_attente = s.reglages()
     verifier(not en_attente[3] & (termios.ICANON | termios.ECHO), "no key-wait mode")
@@ -281,6 +299,7 @@ def suspension_puis_reprise(programme, par_sigstop=False):
 
 
 EFFACEMENT = b"\x1b[H\x1b[2J\x1b[3J"
+TERMINAUX_SANS_EFFACEMENT = (None, "", "dumb", "emacs")
 PROMPT_COUP = b"[0 pour arreter la partie] ? : "
 
 
@@ -292,9 +311,11 @@ def partie(s, etapes):
         s.taper(touches)
 
 
-def pauses_et_effacements_a_une_touche(singleheap):
-    """Display mode 0: one key per wait, type-ahead dropped, the screen cleared."""
-    s = Session(singleheap)
+def pauses_et_effacements_a_une_touche(singleheap, term="xterm"):
+    """Display mode 0: one key per wait, type-ahead dropped, the screen cleared;
+    on a terminal that cannot clear (`term` dumb, or None: TERM unset), not a
+    single escape byte."""
+    s = Session(singleheap, environnement={"TERM": term})
     partie(s, [
         (b"De l'aide pour jouer  [2]  ?  : ", b"0\n"),
         (b"Configuration personnalisee [2] ?  ", b"1\n"),
@@ -316,7 +337,10 @@ def pauses_et_effacements_a_une_touche(singleheap):
     verifier(s.fermer() == 1, "the program did not end with status 1")
     verifier(s.lu.count(b"La joueur va enlever 1") == 1, "the typed-ahead stop was taken")
     verifier(s.lu.count(b"INTERROMPUE") == 1, "the game was not stopped once")
-    verifier(s.lu.count(EFFACEMENT) == 4, "the screen was not cleared after each of the 4 moves")
+    if term in TERMINAUX_SANS_EFFACEMENT:
+        verifier(b"\x1b" not in s.lu, f"an escape byte on a terminal {term!r}")
+    else:
+        verifier(s.lu.count(EFFACEMENT) == 4, "the screen was not cleared after each of the 4 moves")
     verifier(b"w" not in s.lu and b"#" not in s.lu, "the keys were echoed")
     verifier(s.apres == s.avant, "the terminal settings changed")
 
@@ -447,6 +471,54 @@ def frappe_avant_l_invitation(singleheap):
     os.killpg(s.pid, signal.SIGTERM)
     s.fermer()
     verifier(s.apres == s.avant, "the terminal settings changed")
+
+
+# One key press whose bytes come apart, as over a slow link: its rest 100 ms later.
+TOUCHES_EN_DEUX_TEMPS = [
+    ("Up", b"\x1b", b"[A"),
+    ("F5", b"\x1b[1", b"5~"),
+    ("e accent aigu", b"\xc3", b"\xa9"),
+    ("a 4-byte character", b"\xf0\x9f", b"\x98\x80"),
+]
+
+
+def touche_en_deux_temps(programme, debut, reste):
+    """The bytes of one key end one wait, however late the rest of them comes."""
+    s = Session(programme)
+    s.attendre(b"A" + INVITATION)
+    s.taper(debut)
+    time.sleep(0.1)
+    s.taper(reste)
+    s.attendre(b"B" + INVITATION)
+    s.calme(0.6)
+    verifier(b"C" not in s.lu[s.position:], "the key's late bytes ended the next wait")
+    s.taper(b"k")
+    s.attendre(b"C")
+    verifier(s.fermer() == 0, "the program did not end normally")
+    verifier(s.apres == s.avant, "the terminal settings changed")
+
+
+def echap_seul(programme):
+    """Escape pressed alone ends its wait once no sequence follows, and that one only."""
+    s = Session(programme)
+    s.attendre(b"A" + INVITATION)
+    s.taper(b"\x1b")
+    s.attendre(b"B" + INVITATION, delai=1.0)
+    s.calme(0.6)
+    verifier(s.lu[s.position:] == b"", "Escape ended more than its wait")
+    s.taper(b"k")
+    s.attendre(b"C")
+    verifier(s.fermer() == 0, "the program did not end normally")
+    verifier(s.apres == s.avant, "the terminal settings changed")
+
+
+def octet_de_continuation(programme):
+    """A UTF-8 continuation byte begins no key: alone, it ends no wait."""
+    s = Session(programme)
+    s.attendre(b"A" + INVITATION)
+    s.taper(b"\xa9")
+    verifier(s.calme(0.6) == b"", "a continuation byte alone ended the wait")
+    finir_les_deux_pauses(s)
 
 
 def appuyer_jusqu_a(s, motif, essais=20):
@@ -745,11 +817,12 @@ def lecture_min_0(singleheap, temps):
     verifier(s.fermer(delai=3) == 1, "the hang-up did not end the game with status 1")
 
 
-def question_apres_arret(jeu, chemin, arriere_plan):
+def question_apres_arret(jeu, chemin, arriere_plan, sigcont=None):
     """Ctrl-Z at a question, then fg (after a bg, with `arriere_plan`): the question
-    shows again on a line of its own, once, and the answer is read."""
+    shows again on a line of its own, once, and the answer is read; with `sigcont`,
+    SIGCONT starts ignored or blocked, which changes nothing of that."""
     question, reponse, suivante = LONGUES_PARTIES[jeu][0][0], b"1\n", LONGUES_PARTIES[jeu][1][0]
-    s = Session(chemin)
+    s = Session(chemin, **({sigcont: (signal.SIGCONT,)} if sigcont else {}))
     s.attendre(question)
     ligne = s.lu[s.lu.rindex(b"\n") + 1:]
     s.taper(b"\x1a")
@@ -766,6 +839,35 @@ def question_apres_arret(jeu, chemin, arriere_plan):
     s.attendre(suivante)
     os.killpg(s.pid, signal.SIGTERM)
     s.fermer()
+    verifier(s.apres == s.avant, "the terminal settings changed")
+
+
+def sigcont_a_une_question(jeu, chemin):
+    """Continues that no stop preceded, as supervisors send them: at a question they
+    show nothing, and the answer is still read."""
+    question, suivante = LONGUES_PARTIES[jeu][0][0], LONGUES_PARTIES[jeu][1][0]
+    s = Session(chemin)
+    s.attendre(question)
+    for _ in range(100):
+        os.kill(s.pid, signal.SIGCONT)
+        time.sleep(0.002)
+    verifier(s.calme() == b"", "a continue without a stop showed something")
+    verifier(s.reglages() == s.avant, "the settings changed at the question")
+    s.taper(b"1\n")
+    s.attendre(suivante)
+    os.killpg(s.pid, signal.SIGTERM)
+    s.fermer()
+    verifier(s.apres == s.avant, "the terminal settings changed")
+
+
+def entree_en_ecriture_seule(singleheap):
+    """Standard input a terminal open for writing only (0>/dev/tty): the first read
+    fails, and that is the end of input at once, as for any other."""
+    s = Session(singleheap, entree_en_ecriture=True)
+    s.attendre(b"De l'aide pour jouer  [2]  ?  : ")
+    s.attendre(FIN_SAISIE, delai=3)
+    statut = s.fermer(delai=3)
+    verifier(statut == 1, f"exit status {statut}, expected 1 as at any end of input")
     verifier(s.apres == s.avant, "the terminal settings changed")
 
 
@@ -806,7 +908,21 @@ def les_cas(programme, multiheap, singleheap):
         "Ctrl-Z dans un groupe orphelin": lambda: session_a_part(programme, True),
         "MIN 0 TIME 0": lambda: lecture_min_0(singleheap, 0),
         "MIN 0 TIME 5": lambda: lecture_min_0(singleheap, 5),
+        "Echap seul": lambda: echap_seul(programme),
+        "octet de continuation seul": lambda: octet_de_continuation(programme),
+        "entree ouverte en ecriture": lambda: entree_en_ecriture_seule(singleheap),
     }
+    for nom, debut, reste in TOUCHES_EN_DEUX_TEMPS:
+        cas[f"touche en deux temps: {nom}"] = (
+            lambda d=debut, r=reste: touche_en_deux_temps(programme, d, r))
+    for term in TERMINAUX_SANS_EFFACEMENT:
+        cas[f"singleheap en mode 0, TERM {'absent' if term is None else term or 'vide'}"] = (
+            lambda t=term: pauses_et_effacements_a_une_touche(singleheap, t))
+    for comment in ("ignores", "bloques"):
+        cas[f"SIGSTOP puis fg, SIGCONT {comment[:-1]} au lancement"] = (
+            lambda c=comment: suspension_puis_reprise(programme, par_sigstop=True, sigcont=c))
+        cas[f"question apres fg, SIGCONT {comment[:-1]} au lancement"] = (
+            lambda c=comment: question_apres_arret("singleheap", singleheap, False, c))
     for numero in (signal.SIGTSTP, signal.SIGTTIN, signal.SIGTTOU):
         for comment in ("ignores", "bloques"):
             cas[f"{signal.Signals(numero).name} {comment[:-1]} au lancement"] = (
@@ -815,6 +931,8 @@ def les_cas(programme, multiheap, singleheap):
         for arriere_plan in (False, True):
             cas[f"question apres {'bg puis ' if arriere_plan else ''}fg: {jeu}"] = (
                 lambda j=jeu, c=chemin, a=arriere_plan: question_apres_arret(j, c, a))
+        cas[f"SIGCONT sans arret a une question: {jeu}"] = (
+            lambda j=jeu, c=chemin: sigcont_a_une_question(j, c))
     for numero in SIGNAUX_FATALS:
         nom = signal.Signals(numero).name if numero in signal.Signals.__members__.values() else numero
         cas[f"signal {nom}"] = lambda n=numero: signal_fatal(programme, n)
