@@ -73,8 +73,8 @@ bool arret_permis(int signal) {
     struct sigaction avant {};
     sigset_t masque;
     return ::sigaction(signal, nullptr, &avant) == 0 && avant.sa_handler == SIG_DFL &&
-           (avant.sa_flags & SA_SIGINFO) == 0 &&
-           ::sigprocmask(SIG_BLOCK, nullptr, &masque) == 0 && sigismember(&masque, signal) != 1;
+           (avant.sa_flags & SA_SIGINFO) == 0 && ::sigprocmask(SIG_BLOCK, nullptr, &masque) == 0 &&
+           sigismember(&masque, signal) != 1;
 }
 
 // An input open for writing only (`0>/dev/tty`) fails every read: no answer can come.

@@ -39,21 +39,21 @@ int suite_utf8(unsigned char octet) {
 
 void Touche::ajouter(unsigned char octet) {
     switch (etat_) {
-    case Etat::aucune:
-    case Etat::entiere:
-        if (!continuation(octet)) {
-            commencer(octet);  // a byte that follows a whole key begins one more
-        }
-        return;
-    case Etat::caractere:
-        if (!continuation(octet)) {
-            commencer(octet);  // the character was cut short: this byte is a key of its own
-        } else if (--reste_ == 0) {
-            etat_ = Etat::entiere;
-        }
-        return;
-    case Etat::echappement:
-        break;
+        case Etat::aucune:
+        case Etat::entiere:
+            if (!continuation(octet)) {
+                commencer(octet);  // a byte that follows a whole key begins one more
+            }
+            return;
+        case Etat::caractere:
+            if (!continuation(octet)) {
+                commencer(octet);  // the character was cut short: this byte is a key of its own
+            } else if (--reste_ == 0) {
+                etat_ = Etat::entiere;
+            }
+            return;
+        case Etat::echappement:
+            break;
     }
     if (octet == echap) {
         commencer(octet);
