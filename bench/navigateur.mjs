@@ -1,19 +1,23 @@
 // Times the games' pages in headless Chromium: from opening the page to its first
-// question, and from an answer (the Enter key) to the next question or key wait,
-// the median of several loads, beside each page's weight in bytes.
+// question beside the load of an empty page in the same run, from an answer (the
+// Enter key) to the next question or key wait, and that same answer after 1,500
+// refused answers in a log never cleared; beside each page's weight in bytes.
 //
 // usage: node bench/navigateur.mjs [PAGES_FOLDER [LOADS]]   (default build/web, 9)
 //
 // Needs the pages (cmake --workflow --preset web) and the test folder's packages
-// (npm ci in tests/navigateur). Targets: the first question within 200 ms, no
-// answer slower than a frame (16 ms).
-import {statSync} from "node:fs";
+// (npm ci in tests/navigateur). Targets: the first question within 1.5 times the
+// empty page's load, no answer slower than a frame (16 ms), at the start as after
+// 1,500 answers.
+import {mkdtempSync, rmSync, statSync, writeFileSync} from "node:fs";
+import {tmpdir} from "node:os";
 import {join, resolve} from "node:path";
 import {pathToFileURL} from "node:url";
 
 const {lancer} = await import(new URL("../tests/navigateur/chromium.mjs", import.meta.url));
 const dossier = resolve(process.argv[2] ?? "build/web");
 const chargements = Number(process.argv[3] ?? 9);
+const REFUS = 1500;
 
 // The answers of a classic game, then a stop at the first move.
 const PARTIES = {
@@ -39,40 +43,85 @@ function espion() {
     }, true);
 }
 
-async function mesurer(navigateur, jeu) {
+// Each answer, to the first wait that follows it.
+const delais = ({attentes, entrees}) =>
+    entrees.map((t) => attentes.find((a) => a >= t) - t).filter((d) => d >= 0);
+
+async function ouvrir(navigateur, jeu) {
     const page = await navigateur.newPage();
     await page.evaluateOnNewDocument(espion);
     await page.goto(pathToFileURL(join(dossier, `${jeu}.html`)).href);
+    return page;
+}
+
+async function repondre(page, reponse) {
+    await page.waitForFunction(() => document.body.dataset.attente === "ligne");
+    await page.type("#reponse", reponse);
+    await page.keyboard.press("Enter");
+}
+
+async function mesurer(navigateur, jeu) {
+    const page = await ouvrir(navigateur, jeu);
     for (const reponse of PARTIES[jeu]) {
-        await page.waitForFunction(() => document.body.dataset.attente === "ligne");
-        await page.type("#reponse", reponse);
-        await page.keyboard.press("Enter");
+        await repondre(page, reponse);
     }
     await page.waitForFunction(() => document.body.dataset.statut !== undefined);
-    const {attentes, entrees} = await page.evaluate(() => window.__temps);
+    const temps = await page.evaluate(() => window.__temps);
     await page.close();
-    // Each answer, to the first wait that follows it.
-    const reponses = entrees.map((t) => attentes.find((a) => a >= t) - t).filter((d) => d >= 0);
-    return {premiere: attentes[0], reponses};
+    return {premiere: temps.attentes[0], reponses: delais(temps)};
+}
+
+// An empty page's load, from the navigation's start to its load event.
+async function page_vide(navigateur, chemin) {
+    const page = await navigateur.newPage();
+    await page.goto(pathToFileURL(chemin).href, {waitUntil: "load"});
+    const t = await page.evaluate(() => performance.getEntriesByType("navigation")[0].loadEventEnd);
+    await page.close();
+    return t;
+}
+
+// A refused answer asked again and again: the first answers beside the last ones.
+async function longue_partie(navigateur, jeu) {
+    const page = await ouvrir(navigateur, jeu);
+    for (let i = 0; i < REFUS; i++) {
+        await repondre(page, "9");
+    }
+    await page.waitForFunction(() => document.body.dataset.attente === "ligne");
+    const d = delais(await page.evaluate(() => window.__temps));
+    const taille = await page.$eval("#journal", (e) => e.textContent.length);
+    await page.close();
+    return {debut: d.slice(0, 50), fin: d.slice(-50), taille};
 }
 
 const navigateur = await lancer();
+const vide = mkdtempSync(join(tmpdir(), "nim-vide-"));
 try {
+    const chemin_vide = join(vide, "vide.html");
+    writeFileSync(chemin_vide, "<!DOCTYPE html><html lang=\"fr\"><title>vide</title></html>\n");
     for (const jeu of Object.keys(PARTIES)) {
         const premieres = [];
+        const vides = [];
         const reponses = [];
         for (let i = 0; i < chargements; i++) {
+            vides.push(await page_vide(navigateur, chemin_vide));
             const m = await mesurer(navigateur, jeu);
             premieres.push(m.premiere);
             reponses.push(...m.reponses);
         }
         const poids = statSync(join(dossier, `${jeu}.html`)).size;
-        const pire = Math.max(...reponses);
-        console.log(`${jeu}: ${poids} bytes; first question ${mediane(premieres).toFixed(1)} ms ` +
-                    `(median of ${chargements} loads, target 200 ms); answer to next wait: median ` +
-                    `${mediane(reponses).toFixed(1)} ms, slowest ${pire.toFixed(1)} ms of ` +
-                    `${reponses.length} (target 16 ms)`);
+        const ratio = mediane(premieres) / mediane(vides);
+        console.log(`${jeu}: ${poids} bytes; first question ${mediane(premieres).toFixed(1)} ms, ` +
+                    `an empty page ${mediane(vides).toFixed(1)} ms, ratio ${ratio.toFixed(2)} ` +
+                    `(median of ${chargements} loads, target 1.5); answer to next wait: median ` +
+                    `${mediane(reponses).toFixed(1)} ms, slowest ${Math.max(...reponses).toFixed(1)} ms ` +
+                    `of ${reponses.length} (target 16 ms)`);
+        const longue = await longue_partie(navigateur, jeu);
+        console.log(`${jeu}: ${REFUS} refused answers, a log of ${longue.taille} characters; answer ` +
+                    `to next wait: first 50 median ${mediane(longue.debut).toFixed(1)} ms, last 50 ` +
+                    `median ${mediane(longue.fin).toFixed(1)} ms, slowest ` +
+                    `${Math.max(...longue.fin).toFixed(1)} ms (target 16 ms)`);
     }
 } finally {
     await navigateur.close();
+    rmSync(vide, {recursive: true, force: true});
 }

@@ -1,49 +1,69 @@
 # The browser build: each game as one self-contained page, `build/web/GAME.html`,
-# its script, style and WebAssembly inlined; an index choosing between them; and
-# the three in a zip.
+# its script, style and WebAssembly inlined; an index choosing between them; the
+# hosted site's manifest, icons and service worker beside them; and all in a zip.
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 include(cmake/epoque.cmake)
 set(NIM_WEB ${PROJECT_SOURCE_DIR}/console/web)
 set(NIM_ZIP_WEB ${PROJECT_BINARY_DIR}/nim-allumettes-${PROJECT_VERSION}-web.zip)
+set(NIM_PAGE_SOURCES ${NIM_WEB}/page.py ${NIM_WEB}/page.html ${NIM_WEB}/page.css ${NIM_WEB}/site.js)
 
-# The games' WebAssembly inlined in their script; the two waits suspend the game
-# through Asyncify; no file system and no memory growth, which the games never need.
-# The game's end reaches the page through the terminal, not the runtime's exit.
-set(NIM_LIENS_WEB -sASYNCIFY -sSINGLE_FILE -sENVIRONMENT=web -sFILESYSTEM=0
-    -sINCOMING_MODULE_JS_API=arguments,onAbort)
+# The games' WebAssembly inlined in their script, compiled as the script runs (a
+# module this small compiles at once, and nothing is fetched); the two waits suspend
+# the game through Asyncify; no file system and no memory growth, which the games
+# never need. The game's end reaches the page through the terminal, not the
+# runtime's exit.
+set(NIM_LIENS_WEB -sASYNCIFY -sSINGLE_FILE -sWASM_ASYNC_COMPILATION=0 -sENVIRONMENT=web
+    -sFILESYSTEM=0 -sINCOMING_MODULE_JS_API=arguments,onAbort,wasmBinary)
 
-function(page_web jeu titre)
+function(page_web jeu titre description)
     set_target_properties(${jeu} PROPERTIES SUFFIX ".js")
     target_link_options(${jeu} PRIVATE ${NIM_LIENS_WEB})
     set(page ${PROJECT_BINARY_DIR}/${jeu}.html)
     add_custom_command(OUTPUT ${page}
                        COMMAND Python3::Interpreter ${NIM_WEB}/page.py ${NIM_WEB}/jeu.html
-                               ${NIM_WEB}/page.css ${page} ${titre} ${NIM_WEB}/page.js
-                               $<TARGET_FILE:${jeu}>
-                       DEPENDS ${jeu} ${NIM_WEB}/page.py ${NIM_WEB}/page.html ${NIM_WEB}/jeu.html
-                               ${NIM_WEB}/page.css ${NIM_WEB}/page.js
-                       COMMENT "Making the page ${jeu}.html")
+                               ${NIM_WEB}/page.css ${page} ${titre} ${description}
+                               ${NIM_WEB}/site.js ${NIM_WEB}/page.js $<TARGET_FILE:${jeu}>
+                       DEPENDS ${jeu} ${NIM_PAGE_SOURCES} ${NIM_WEB}/jeu.html ${NIM_WEB}/page.js
+                       COMMENT "Making the page ${jeu}.html" VERBATIM)
     add_custom_target(${jeu}_page ALL DEPENDS ${page})
 endfunction()
 
-page_web(multiheap "multiheap - Jeu de Nim de Marienbad")
-page_web(singleheap "singleheap - Jeu de Nim a un tas")
+page_web(multiheap "multiheap - Jeu de Nim de Marienbad"
+         "Le jeu de Nim de Marienbad contre la Machine : plusieurs paquets d'allumettes, dans votre navigateur, meme hors ligne.")
+page_web(singleheap "singleheap - Jeu de Nim a un tas"
+         "Le jeu de Nim a un tas contre la Machine : un tas d'allumettes a retirer ou a ajouter, dans votre navigateur, meme hors ligne.")
 
 set(index ${PROJECT_BINARY_DIR}/index.html)
 add_custom_command(OUTPUT ${index}
                    COMMAND Python3::Interpreter ${NIM_WEB}/page.py ${NIM_WEB}/index.html
                            ${NIM_WEB}/page.css ${index} "Jeux de Nim en console"
-                   DEPENDS ${NIM_WEB}/page.py ${NIM_WEB}/page.html ${NIM_WEB}/index.html
-                           ${NIM_WEB}/page.css
-                   COMMENT "Making the index page")
+                           "Deux jeux de Nim contre la Machine, a jouer dans votre navigateur, meme hors ligne."
+                           ${NIM_WEB}/site.js
+                   DEPENDS ${NIM_PAGE_SOURCES} ${NIM_WEB}/index.html
+                   COMMENT "Making the index page" VERBATIM)
 
+# The hosted site: the pages, the manifest and its icons, and the worker that caches them.
+set(icones ${PROJECT_SOURCE_DIR}/paquet/icones/site-192.png ${PROJECT_SOURCE_DIR}/paquet/icones/site-512.png)
+set(manifeste ${PROJECT_BINARY_DIR}/manifest.webmanifest)
+configure_file(${NIM_WEB}/manifest.webmanifest ${manifeste} COPYONLY)
+foreach(icone IN LISTS icones)
+    configure_file(${icone} ${PROJECT_BINARY_DIR} COPYONLY)
+endforeach()
+list(TRANSFORM icones REPLACE ".*/" "${PROJECT_BINARY_DIR}/")
 set(pages ${index} ${PROJECT_BINARY_DIR}/multiheap.html ${PROJECT_BINARY_DIR}/singleheap.html)
+set(travailleur ${PROJECT_BINARY_DIR}/sw.js)
+add_custom_command(OUTPUT ${travailleur}
+                   COMMAND Python3::Interpreter ${NIM_WEB}/site.py ${travailleur} ${pages} ${manifeste} ${icones}
+                   DEPENDS ${pages} ${manifeste} ${icones} ${NIM_WEB}/site.py ${NIM_WEB}/sw.js
+                   COMMENT "Making the service worker" VERBATIM)
+
+set(site ${pages} ${manifeste} ${icones} ${travailleur})
 add_custom_command(OUTPUT ${NIM_ZIP_WEB}
                    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${NIM_EPOQUE}
                            $<TARGET_FILE:Python3::Interpreter> ${NIM_WEB}/zip.py ${NIM_ZIP_WEB}
-                           nim-allumettes-${PROJECT_VERSION}-web ${pages}
-                   DEPENDS ${pages} ${NIM_WEB}/zip.py
-                   COMMENT "Making the zip of the pages")
+                           nim-allumettes-${PROJECT_VERSION}-web ${site}
+                   DEPENDS ${site} ${NIM_WEB}/zip.py
+                   COMMENT "Making the zip of the site" VERBATIM)
 add_custom_target(web_zip ALL DEPENDS ${NIM_ZIP_WEB})
 add_dependencies(web_zip multiheap_page singleheap_page)  # each page made once, by its own target

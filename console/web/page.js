@@ -4,25 +4,94 @@
 "use strict";
 const journal = document.getElementById("journal");
 const champ = document.getElementById("reponse");
-const fin = document.getElementById("fin");
+const annonce = document.getElementById("annonce");
+const rejouer = document.getElementById("rejouer");
+const panne = document.getElementById("panne");
 const decodeur = new TextDecoder();
 const encodeur = new TextEncoder();
 // Keys that are no key press alone, as on a terminal.
 const modificateurs = new Set(["Shift", "Control", "Alt", "AltGraph", "Meta", "CapsLock",
                                "NumLock", "ScrollLock", "Fn", "FnLock", "Hyper", "Super"]);
+const LIGNES_PAR_BLOC = 64;
 let attente = null;             // what the game waits for: {genre: "ligne" or "touche", suite}
 let reste = new Uint8Array(0);  // what the game has not read yet of the last line sent
+let commence = false;           // whether the game has shown anything: it did start
+let composition_de_pause = false;  // an IME composition that ended a key wait: its text goes
+
+// The log: blocks of lines, each line a span with its line end, so that a new line
+// lays out its own block only and the log's text is exactly what the game wrote.
+let bloc = null;     // the block that takes the next line
+let ligne = null;    // the line being written, until its line end
+let lignes_du_bloc = 0;
+
+// A board line (the matches, the binary or arithmetic help, a separator, a heap's
+// digits) is a picture and never wraps; prose, which holds a tab or words, does.
+function est_plateau(texte) {
+    return !texte.includes("\t") && (/[|=*]/.test(texte) || /^ *[0-9][ 0-9]*\n?$/.test(texte));
+}
+
+function nouvelle_ligne() {
+    if (bloc === null || lignes_du_bloc === LIGNES_PAR_BLOC) {
+        bloc = document.createElement("div");
+        bloc.className = "bloc";
+        journal.append(bloc);
+        lignes_du_bloc = 0;
+    }
+    ligne = document.createElement("span");
+    bloc.append(ligne);
+    lignes_du_bloc++;
+}
 
 function montrer(texte) {
+    let debut = 0;
+    while (debut < texte.length) {
+        const saut = texte.indexOf("\n", debut);
+        const fin = saut === -1 ? texte.length : saut + 1;
+        if (ligne === null) {
+            nouvelle_ligne();
+        }
+        ligne.append(texte.slice(debut, fin));
+        ligne.className = est_plateau(ligne.textContent) ? "plateau" : "";
+        if (saut !== -1) {
+            ligne = null;
+        }
+        debut = fin;
+    }
     if (texte !== "") {
-        journal.append(texte);
-        journal.scrollTop = journal.scrollHeight;
+        commence = true;
+        suivre_la_fin();
     }
 }
 
-// The state shows on the body, for the style (and for whoever drives the page).
+// The newest line comes into view at the next frame, once for all the text of that
+// frame: no layout is forced while the game writes.
+let suivi_prevu = false;
+function suivre_la_fin() {
+    if (!suivi_prevu) {
+        suivi_prevu = true;
+        requestAnimationFrame(() => {
+            suivi_prevu = false;
+            journal.scrollTop = journal.scrollHeight;
+        });
+    }
+}
+
+function effacer() {
+    journal.textContent = "";
+    bloc = null;
+    ligne = null;
+    champ.removeAttribute("aria-describedby");
+}
+
+// The state shows on the body, for the style (and for whoever drives the page). The
+// field is described by the line it answers, so that focusing it says the question.
 function attendre(genre) {
     document.body.dataset.attente = genre;
+    document.getElementById("question")?.removeAttribute("id");
+    if (ligne !== null) {
+        ligne.id = "question";
+        champ.setAttribute("aria-describedby", "question");
+    }
     return new Promise((suite) => { attente = {genre, suite}; });
 }
 
@@ -38,9 +107,9 @@ const Nim = {
     // At most `taille` bytes of the next line typed, its line end included.
     async lire(taille) {
         if (reste.length === 0) {
-            const ligne = await attendre("ligne");
-            montrer(ligne + "\n");
-            reste = encodeur.encode(ligne + "\n");
+            const ligne_tapee = await attendre("ligne");
+            montrer(ligne_tapee + "\n");
+            reste = encodeur.encode(ligne_tapee + "\n");
         }
         const octets = reste.subarray(0, taille);
         reste = reste.subarray(octets.length);
@@ -50,7 +119,7 @@ const Nim = {
         await attendre("touche");
         champ.value = "";
     },
-    effacer() { journal.textContent = ""; },
+    effacer,
     oublier() {
         reste = new Uint8Array(0);
         champ.value = "";
@@ -58,54 +127,152 @@ const Nim = {
     finir(statut) { terminer(statut); },
 };
 
-// At a key wait, the first key or tap ends it and goes no further: it types nothing.
-function touche_de_pause(e) {
-    if (attente !== null && attente.genre === "touche") {
+const en_attente_de = (genre) => attente !== null && attente.genre === genre;
+
+// Keys that belong to the browser: with Ctrl, Alt or Meta (AltGr types a character),
+// and the function keys.
+function touche_du_navigateur(e) {
+    const altgr = e.getModifierState?.("AltGraph") ?? false;
+    return ((e.ctrlKey || e.altKey) && !altgr) || e.metaKey || /^F([1-9]|1[0-2])$/.test(e.key);
+}
+
+// PageUp and PageDown, Ctrl+Home and Ctrl+End scroll the log from anywhere; true
+// when the key was one of them.
+function defiler(e) {
+    const pas = journal.clientHeight * 0.9;
+    const mouvements = {
+        PageUp: () => journal.scrollBy(0, -pas),
+        PageDown: () => journal.scrollBy(0, pas),
+        Home: () => { journal.scrollTop = 0; },
+        End: () => { journal.scrollTop = journal.scrollHeight; },
+    };
+    const ctrl_voulu = e.key === "Home" || e.key === "End";
+    if (!(e.key in mouvements) || e.ctrlKey !== ctrl_voulu || e.altKey || e.metaKey ||
+        (e.target !== champ && e.target !== journal && e.target !== document.body)) {
+        return false;
+    }
+    e.preventDefault();
+    mouvements[e.key]();
+    return true;
+}
+
+function envoyer_la_ligne() {
+    if (en_attente_de("ligne")) {
+        const ligne_tapee = champ.value;
+        champ.value = "";
+        reprendre(ligne_tapee);
+    }
+}
+
+// One press, one wait: a repeat never ends a key wait nor sends a line. At a key
+// wait, the key goes no further: it types nothing. Elsewhere a printable key or
+// Enter brings the focus back to the field, whatever had it, and is not lost.
+document.addEventListener("keydown", (e) => {
+    if (touche_du_navigateur(e) || modificateurs.has(e.key) || defiler(e)) {
+        return;
+    }
+    if (e.repeat) {
+        if (attente?.genre === "touche" || e.key === "Enter") {
+            e.preventDefault();
+        }
+        return;
+    }
+    if (en_attente_de("touche")) {
+        e.preventDefault();
+        e.stopPropagation();
+        if (e.isComposing || e.key === "Process") {
+            composition_de_pause = true;
+        }
+        reprendre();
+        return;
+    }
+    if (e.key === "Enter" && !e.isComposing && en_attente_de("ligne")) {
+        e.preventDefault();
+        envoyer_la_ligne();
+    }
+    if (e.target !== champ && !champ.disabled && !champ.hidden && (e.key.length === 1 || e.key === "Enter")) {
+        champ.focus();
+    }
+}, true);
+// A composition (an IME, a phone's keyboard) ends a key wait as a key does; its text
+// is no answer.
+champ.addEventListener("compositionstart", () => {
+    if (en_attente_de("touche")) {
+        composition_de_pause = true;
+        reprendre();
+    }
+});
+champ.addEventListener("compositionend", () => {
+    if (composition_de_pause) {
+        composition_de_pause = false;
+        setTimeout(() => { champ.value = ""; });  // after the composition's text lands
+    }
+});
+document.addEventListener("pointerdown", (e) => {
+    if (en_attente_de("touche")) {
         e.preventDefault();
         e.stopPropagation();
         reprendre();
     }
-}
-
-document.addEventListener("keydown", (e) => {
-    if (!modificateurs.has(e.key)) {
-        touche_de_pause(e);
-    }
 }, true);
-document.addEventListener("pointerdown", touche_de_pause, true);
-champ.addEventListener("keydown", (e) => {
-    if (e.key === "Enter" && !e.isComposing) {
-        e.preventDefault();
-        if (attente !== null && attente.genre === "ligne") {
-            const ligne = champ.value;
-            champ.value = "";
-            reprendre(ligne);
-        }
-    }
-});
 // A click or tap anywhere gives the answer field back its focus, unless it selects text.
 document.addEventListener("click", (e) => {
-    if (e.target !== document.getElementById("rejouer") && document.getSelection().isCollapsed) {
+    if (e.target !== rejouer && document.getSelection().isCollapsed && !champ.disabled) {
         champ.focus();
     }
 });
-document.getElementById("rejouer").addEventListener("click", () => location.reload());
+rejouer.addEventListener("click", () => location.reload());
 // A phone's keyboard opening shrinks the page: the newest line stays in view.
-window.addEventListener("resize", () => { journal.scrollTop = journal.scrollHeight; });
+window.addEventListener("resize", suivre_la_fin);
 
-// The game has ended: the page says so outside the log, with its exit status on
-// the body, and offers a new game.
+// The game has ended: the page says so outside the log, in a live region there
+// from the start, with its exit status on the body, and offers a new game; the
+// last lines stay in view.
 function terminer(statut) {
     attente = null;
     delete document.body.dataset.attente;
     document.body.dataset.statut = String(statut);
     champ.disabled = true;
-    fin.hidden = false;
-    document.getElementById("rejouer").focus();
+    annonce.textContent = "Le jeu est termine.";
+    rejouer.hidden = false;
+    rejouer.focus({preventScroll: true});
+    suivre_la_fin();
 }
+
+// The game could not start (a host's policy, a browser without WebAssembly): the
+// page says why, outside the log, and offers nothing to type.
+function pas_de_demarrage(raison) {
+    document.body.dataset.statut = "erreur";
+    champ.hidden = true;
+    champ.disabled = true;
+    panne.textContent = `Le jeu n'a pas pu demarrer : ${raison}`;
+    panne.className = "certaine";
+    panne.hidden = false;
+}
+
+const RAISON_WASM = "ce navigateur, ou le site qui heberge cette page, n'autorise pas son " +
+    "WebAssembly. Ouvrez la page depuis votre disque, ou dans un autre navigateur.";
+
+// An error before the game showed anything (its WebAssembly refused as it compiles)
+// is a start that failed.
+window.addEventListener("error", (e) => {
+    if (!commence && document.body.dataset.statut === undefined) {
+        pas_de_demarrage(/WebAssembly/.test(e.message) ? RAISON_WASM : `${e.message}.`);
+    }
+});
 
 var Module = {
     arguments: [],
-    onAbort: () => terminer("erreur"),
+    onAbort: () => (commence ? terminer("erreur") : pas_de_demarrage(RAISON_WASM)),
 };
-champ.focus();
+// The game's WebAssembly (nim_wasm, put there by page.py), decoded by the browser
+// itself where it can: much faster than the loader's decoder.
+if (typeof nim_wasm === "string" && typeof Uint8Array.fromBase64 === "function") {
+    Module.wasmBinary = Uint8Array.fromBase64(nim_wasm);
+}
+
+// The script runs: the notice that it did not goes, and the field (autofocus) stays.
+panne.hidden = true;
+if (typeof WebAssembly !== "object") {
+    pas_de_demarrage(RAISON_WASM);
+}

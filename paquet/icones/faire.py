@@ -15,6 +15,7 @@ ICI = os.path.dirname(os.path.abspath(__file__))
 JEUX = ("multiheap", "singleheap")
 TAILLES_PNG = (48, 64, 128, 256)  # the hicolor theme's
 TAILLES_ICO = (16, 32, 48, 256)   # a Windows icon's
+TAILLES_SITE = (192, 512)          # a web app manifest's, from the classic game's drawing
 
 
 def png(svg, taille):
@@ -41,6 +42,8 @@ def fichiers():
         for t in TAILLES_PNG:
             yield f"{jeu}-{t}.png", rendus[t]
         yield f"{jeu}.ico", ico([(t, rendus[t]) for t in TAILLES_ICO])
+    for t in TAILLES_SITE:
+        yield f"site-{t}.png", png(os.path.join(ICI, JEUX[0] + ".svg"), t)
 
 
 def main():

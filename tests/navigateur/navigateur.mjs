@@ -7,79 +7,29 @@
 //        node navigateur.mjs chargement PAGE              the page as it loads
 //        node navigateur.mjs horloge PAGE ENTREE          the clock seeds the machine's chance
 //        node navigateur.mjs archive ZIP                  the zip's index opens both games
+//        node navigateur.mjs plateaux PAGE ECRAN          boards whole on a phone (pixel5, etroit)
+//        node navigateur.mjs fin_zoomee PAGE ENTREE       at 200% zoom the end leaves the last answer seen
+//        node navigateur.mjs clavier CAS PAGE             keys and focus (repetitions, raccourcis,
+//                                                         focus, composition, defilement)
+//        node navigateur.mjs accessibilite PAGE ENTREE ECRAN  axe-core at every moment (bureau, pixel5)
+//        node navigateur.mjs hebergement ZIP              the site hosted: offline, installable, policies
 //
-// Each page is copied alone into an empty folder and opened from there, from disk.
-// The clock (Date.now) is fixed before the page loads. Prints "1 passed, 0 failed"
-// or the first difference, and exits 0 or 1.
+// Each page is copied alone into an empty folder and opened from there, from disk
+// (but by hebergement). The clock (Date.now) is fixed before the page loads. Prints
+// "1 passed, 0 failed" or the first difference, and exits 0 or 1.
 import {spawnSync} from "node:child_process";
-import {copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync} from "node:fs";
+import {mkdtempSync, readdirSync, readFileSync, rmSync, statSync} from "node:fs";
 import {tmpdir} from "node:os";
-import {basename, join} from "node:path";
+import {join} from "node:path";
 import {pathToFileURL} from "node:url";
 
+import {accessibilite} from "./accessibilite.mjs";
 import {lancer, puppeteer} from "./chromium.mjs";
-
-const INVITATION = "Appuyez sur une touche pour continuer...";
-const HORLOGE = 1766289600000;  // the clock the page sees, in ms since 1970
-const POIDS_MAX = 128 * 1024;
-const DELAI = 10000;
-
-class Echec extends Error {}
-
-const dossiers = [];  // the folders the pages were copied to, removed at the end
-
-function verifier(condition, message) {
-    if (!condition) {
-        throw new Echec(message);
-    }
-}
-
-function ecart(recu, attendu, contexte = 80) {
-    let p = 0;
-    while (p < recu.length && p < attendu.length && recu[p] === attendu[p]) {
-        p++;
-    }
-    const autour = (t) => JSON.stringify(t.slice(Math.max(0, p - contexte), p + contexte));
-    return `differs at character ${p}\n  got:      ${autour(recu)}\n  expected: ${autour(attendu)}`;
-}
-
-// Opens a copy of the page alone in an empty folder, with the clock fixed, and
-// notes every request and every message of its console.
-async function ouvrir(navigateur, source, horloge = HORLOGE, appareil = null) {
-    const dossier = mkdtempSync(join(tmpdir(), "nim-page-"));
-    dossiers.push(dossier);
-    const copie = join(dossier, basename(source));
-    copyFileSync(source, copie);
-    const page = await navigateur.newPage();
-    if (appareil !== null) {
-        await page.emulate(appareil);
-    }
-    const vu = {requetes: [], messages: [], erreurs: [], url: pathToFileURL(copie).href};
-    page.on("request", (r) => vu.requetes.push(r.url()));
-    page.on("console", (m) => vu.messages.push(`${m.type()}: ${m.text()}`));
-    page.on("pageerror", (e) => vu.erreurs.push(e.message));
-    await page.evaluateOnNewDocument((t) => { Date.now = () => t; }, horloge);
-    await page.goto(vu.url);
-    return {page, vu};
-}
-
-// What the game waits for: "ligne", "touche", or "fin" once it has ended.
-async function etat(page) {
-    try {
-        const poignee = await page.waitForFunction(
-            () => document.body.dataset.attente ?? (document.getElementById("fin").hidden ? null : "fin"),
-            {timeout: DELAI});
-        return await poignee.jsonValue();
-    } catch (erreur) {
-        if (erreur.name !== "TimeoutError") {
-            throw erreur;
-        }
-        const fin = JSON.stringify((await journal(page)).slice(-300));
-        throw new Echec(`the game neither waits nor ends after ${DELAI} ms; the log ends with ${fin}`);
-    }
-}
-
-const journal = (page) => page.$eval("#journal", (e) => e.textContent);
+import {CLAVIER} from "./clavier.mjs";
+import {hebergement} from "./hebergement.mjs";
+import {fin_zoomee, plateaux, verifier_les_lignes} from "./mise_en_page.mjs";
+import {Echec, HORLOGE, INVITATION, POIDS_MAX, derouler, dossiers, ecart, etat, journal,
+        lignes, ouvrir, verifier} from "./outils.mjs";
 
 // The transcript as the page must show it: text, "<pause>" and "<CLS>".
 function evenements(sortie) {
@@ -153,11 +103,6 @@ class Modele {
     }
 }
 
-function lignes(entree) {
-    const texte = readFileSync(entree, "latin1");
-    return (texte.endsWith("\n") ? texte.slice(0, -1) : texte).split("\n");
-}
-
 // Ends a key wait in one of the ways a person does, in turn: a key, Enter (which
 // must not send a line), Escape, a click on the log, or a tap.
 const FACONS_DE_CONTINUER = ["x", "Enter", "Escape", "clic"];
@@ -210,14 +155,13 @@ async function partie(navigateur, source, entree, sortie) {
 }
 
 // On a phone: a touch screen, a narrow viewport; every wait ended by a tap, every
-// answer typed, and lines wrapped rather than scrolled sideways.
+// answer typed, prose wrapped to the screen and board lines whole.
 async function telephone(navigateur, source, entree, sortie) {
     const appareil = puppeteer.KnownDevices["Pixel 5"];
     const {page, vu} = await ouvrir(navigateur, source, HORLOGE, appareil);
     const pauses = await jouer(page, entree, sortie, ["tap"]);
     verifier(pauses > 0, "the game had no key wait to tap");
-    const largeur = await page.$eval("#journal", (e) => [e.scrollWidth, e.clientWidth]);
-    verifier(largeur[0] <= largeur[1], `the log scrolls sideways: ${largeur[0]} > ${largeur[1]} px`);
+    await verifier_les_lignes(page, "at the end");
     verifier(vu.erreurs.length === 0, `errors on the page: ${vu.erreurs.join("; ")}`);
 }
 
@@ -234,12 +178,21 @@ async function chargement(navigateur, source) {
         langue: document.documentElement.lang,
         role: document.getElementById("journal").getAttribute("role"),
         csp: document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content ?? "",
+        description: document.querySelector('meta[name="description"]')?.content ?? "",
+        manifeste: document.querySelector('link[rel="manifest"]') !== null,
+        panne: document.getElementById("panne").hidden,
+        decrit_par: document.getElementById(document.activeElement.getAttribute("aria-describedby"))?.textContent ?? "",
     }));
     verifier(vue.focus === "reponse", `the focus is on '${vue.focus}', not the answer field`);
     verifier(vue.etiquette === "Votre reponse", `the field is labelled '${vue.etiquette}'`);
     verifier(vue.langue === "fr", `the page's language is '${vue.langue}'`);
     verifier(vue.role === "log", `the log's role is '${vue.role}'`);
     verifier(vue.csp.startsWith("default-src 'none'"), `the policy is '${vue.csp}'`);
+    verifier(vue.description.length > 0, "no meta description");
+    verifier(!vue.manifeste, "from disk, the page asks for a manifest");
+    verifier(vue.panne, "the page says the game could not start");
+    verifier(vue.decrit_par.includes("Voulez vous afficher"),
+             `the field is described by ${JSON.stringify(vue.decrit_par)}, not its question`);
     // A click elsewhere gives the field its focus back.
     await page.evaluate(() => document.activeElement.blur());
     await page.mouse.click(5, 5);
@@ -249,25 +202,6 @@ async function chargement(navigateur, source) {
     verifier(dehors.length === 0, `requests outside the page: ${dehors.join(", ")}`);
     verifier(vu.messages.length === 0, `the console said: ${vu.messages.join("; ")}`);
     verifier(vu.erreurs.length === 0, `errors on the page: ${vu.erreurs.join("; ")}`);
-}
-
-// Plays the answers through, pressing a key at each wait; returns the last log.
-async function derouler(page, reponses) {
-    const restantes = [...reponses];
-    let log = "";
-    for (;;) {
-        const attente = await etat(page);
-        log = await journal(page);
-        if (attente === "fin" || (attente === "ligne" && restantes.length === 0)) {
-            return log;
-        }
-        if (attente === "ligne") {
-            await page.type("#reponse", restantes.shift());
-            await page.keyboard.press("Enter");
-        } else {
-            await page.keyboard.press("x");
-        }
-    }
 }
 
 // The generator is seeded from the clock: the same answers at the same instant give
@@ -294,7 +228,8 @@ async function archive(navigateur, zip) {
     const [racine, ...autres] = readdirSync(dossier);
     verifier(autres.length === 0, `the zip holds more than one folder: ${readdirSync(dossier)}`);
     const fichiers = readdirSync(join(dossier, racine)).sort();
-    const attendus = ["index.html", "multiheap.html", "singleheap.html"];
+    const attendus = ["index.html", "manifest.webmanifest", "multiheap.html", "singleheap.html",
+                      "site-192.png", "site-512.png", "sw.js"];
     verifier(JSON.stringify(fichiers) === JSON.stringify(attendus), `the zip holds ${fichiers}`);
     for (const jeu of ["multiheap", "singleheap"]) {
         const page = await navigateur.newPage();
@@ -306,17 +241,19 @@ async function archive(navigateur, zip) {
     }
 }
 
-const [cas, source, entree, sortie] = process.argv.slice(2);
-const essais = {partie, telephone, chargement, horloge, archive};
-if (!(cas in essais) || source === undefined) {
-    console.log("usage: node navigateur.mjs partie|telephone|chargement|horloge|archive PAGE [ENTREE [SORTIE]]");
+const [cas, ...parametres] = process.argv.slice(2);
+const essais = {partie, telephone, chargement, horloge, archive, plateaux, fin_zoomee,
+                clavier: (navigateur, nom, source) => CLAVIER[nom](navigateur, source),
+                accessibilite, hebergement};
+if (!(cas in essais) || parametres.length === 0 || (cas === "clavier" && !(parametres[0] in CLAVIER))) {
+    console.log("usage: node navigateur.mjs CASE ARGUMENTS... (see the head of this file)");
     process.exit(2);
 }
 let navigateur = null;
 let statut = 1;
 try {
     navigateur = await lancer();
-    await essais[cas](navigateur, source, entree, sortie);
+    await essais[cas](navigateur, ...parametres);
     console.log("1 passed, 0 failed");
     statut = 0;
 } catch (erreur) {

@@ -1,0 +1,13 @@
+// Hosted over http(s), the pages are one app that installs and plays offline: its
+// manifest and the worker that caches the pages sit beside them. From disk, or
+// copied alone, a page asks for nothing and registers nothing.
+"use strict";
+if ((location.protocol === "https:" || location.protocol === "http:") && "serviceWorker" in navigator) {
+    const manifeste = document.createElement("link");
+    manifeste.rel = "manifest";
+    manifeste.href = "manifest.webmanifest";
+    document.head.append(manifeste);
+    navigator.serviceWorker.register("sw.js").catch(() => {
+        // a page hosted alone: it plays all the same, online only
+    });
+}

@@ -1,0 +1,96 @@
+// What the browser tests share: a page opened as a player opens it, what the game
+// waits for, its log, and the answers of a scripted game.
+import {copyFileSync, mkdtempSync, readFileSync} from "node:fs";
+import {tmpdir} from "node:os";
+import {basename, join} from "node:path";
+import {pathToFileURL} from "node:url";
+
+export const INVITATION = "Appuyez sur une touche pour continuer...";
+export const HORLOGE = 1766289600000;  // the clock the page sees, in ms since 1970
+export const POIDS_MAX = 128 * 1024;
+export const DELAI = 10000;
+
+export class Echec extends Error {}
+
+export const dossiers = [];  // the folders the pages were copied to, removed at the end
+
+export function verifier(condition, message) {
+    if (!condition) {
+        throw new Echec(message);
+    }
+}
+
+export function ecart(recu, attendu, contexte = 80) {
+    let p = 0;
+    while (p < recu.length && p < attendu.length && recu[p] === attendu[p]) {
+        p++;
+    }
+    const autour = (t) => JSON.stringify(t.slice(Math.max(0, p - contexte), p + contexte));
+    return `differs at character ${p}\n  got:      ${autour(recu)}\n  expected: ${autour(attendu)}`;
+}
+
+// Opens a copy of the page alone in an empty folder, with the clock fixed, on a
+// device or a viewport if one is given, and notes every request and every message
+// of its console.
+export async function ouvrir(navigateur, source, horloge = HORLOGE, appareil = null) {
+    const dossier = mkdtempSync(join(tmpdir(), "nim-page-"));
+    dossiers.push(dossier);
+    const copie = join(dossier, basename(source));
+    copyFileSync(source, copie);
+    const page = await navigateur.newPage();
+    if (appareil?.userAgent) {
+        await page.emulate(appareil);
+    } else if (appareil !== null) {
+        await page.setViewport(appareil.viewport);
+    }
+    const vu = {requetes: [], messages: [], erreurs: [], url: pathToFileURL(copie).href};
+    page.on("request", (r) => vu.requetes.push(r.url()));
+    page.on("console", (m) => vu.messages.push(`${m.type()}: ${m.text()}`));
+    page.on("pageerror", (e) => vu.erreurs.push(e.message));
+    await page.evaluateOnNewDocument((t) => { Date.now = () => t; }, horloge);
+    await page.goto(vu.url);
+    return {page, vu};
+}
+
+// What the game waits for: "ligne", "touche", or "fin" once it has ended.
+export async function etat(page) {
+    try {
+        const poignee = await page.waitForFunction(
+            () => document.body.dataset.attente ?? (document.body.dataset.statut === undefined ? null : "fin"),
+            {timeout: DELAI});
+        return await poignee.jsonValue();
+    } catch (erreur) {
+        if (erreur.name !== "TimeoutError") {
+            throw erreur;
+        }
+        const fin = JSON.stringify((await journal(page)).slice(-300));
+        throw new Echec(`the game neither waits nor ends after ${DELAI} ms; the log ends with ${fin}`);
+    }
+}
+
+export const journal = (page) => page.$eval("#journal", (e) => e.textContent);
+
+export function lignes(entree) {
+    const texte = readFileSync(entree, "latin1");
+    return (texte.endsWith("\n") ? texte.slice(0, -1) : texte).split("\n");
+}
+
+// Plays the answers through, pressing a key at each wait; returns the last log.
+export async function derouler(page, reponses) {
+    const restantes = [...reponses];
+    let log = "";
+    for (;;) {
+        const attente = await etat(page);
+        log = await journal(page);
+        if (attente === "fin" || (attente === "ligne" && restantes.length === 0)) {
+            return log;
+        }
+        if (attente === "ligne") {
+            await page.type("#reponse", restantes.shift());
+            await page.keyboard.press("Enter");
+        } else {
+            await page.keyboard.press("x");
+        }
+    }
+}
+
