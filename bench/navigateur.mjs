@@ -3,13 +3,18 @@
 // Enter key) to the next question or key wait, and that same answer after 1,500
 // refused answers in a log never cleared; beside each page's weight in bytes.
 //
+// Then Lighthouse's mobile run of each page served from 127.0.0.1, the best of
+// three: its total blocking time and its four scores.
+//
 // usage: node bench/navigateur.mjs [PAGES_FOLDER [LOADS]]   (default build/web, 9)
 //
-// Needs the pages (cmake --workflow --preset web) and the test folder's packages
-// (npm ci in tests/navigateur). Targets: the first question within 1.5 times the
-// empty page's load, no answer slower than a frame (16 ms), at the start as after
-// 1,500 answers.
-import {mkdtempSync, rmSync, statSync, writeFileSync} from "node:fs";
+// Needs the pages (cmake --workflow --preset web), the test folder's packages (npm
+// ci in tests/navigateur) and this folder's (npm ci in bench). Targets: the first
+// question within 1.5 times the empty page's load, no answer slower than a frame
+// (16 ms), at the start as after 1,500 answers; a total blocking time under 50 ms
+// and a performance score of 100.
+import {mkdtempSync, readFileSync, rmSync, statSync, writeFileSync} from "node:fs";
+import {createServer} from "node:http";
 import {tmpdir} from "node:os";
 import {join, resolve} from "node:path";
 import {pathToFileURL} from "node:url";
@@ -93,6 +98,42 @@ async function longue_partie(navigateur, jeu) {
     return {debut: d.slice(0, 50), fin: d.slice(-50), taille};
 }
 
+// Lighthouse's mobile run of a page served from 127.0.0.1: the best of three.
+async function phare(navigateur, jeu) {
+    const {default: lighthouse} = await import("lighthouse");
+    const serveur = createServer((demande, reponse) => {
+        try {
+            const corps = readFileSync(join(dossier, new URL(demande.url, "http://h").pathname));
+            const type = {html: "text/html", js: "text/javascript", webmanifest: "application/manifest+json",
+                          png: "image/png"}[demande.url.split(".").pop()] ?? "application/octet-stream";
+            reponse.writeHead(200, {"Content-Type": type}).end(corps);
+        } catch {
+            reponse.writeHead(404).end();
+        }
+    });
+    await new Promise((pret) => serveur.listen(0, "127.0.0.1", pret));
+    const port = new URL(navigateur.wsEndpoint()).port;
+    let meilleur = null;
+    try {
+        for (let essai = 0; essai < 3; essai++) {
+            const {lhr} = await lighthouse(`http://127.0.0.1:${serveur.address().port}/${jeu}.html`,
+                                           {port, output: "json", logLevel: "error"});
+            const r = {tbt: lhr.audits["total-blocking-time"].numericValue,
+                       manques: Object.values(lhr.categories).flatMap((c) => c.auditRefs)
+                           .filter((a) => a.weight > 0 && lhr.audits[a.id].score !== null && lhr.audits[a.id].score < 1)
+                           .map((a) => a.id),
+                       scores: Object.fromEntries(Object.entries(lhr.categories).map(([k, c]) => [k, Math.round(c.score * 100)]))};
+            if (meilleur === null || r.scores.performance > meilleur.scores.performance ||
+                (r.scores.performance === meilleur.scores.performance && r.tbt < meilleur.tbt)) {
+                meilleur = r;
+            }
+        }
+    } finally {
+        serveur.close();
+    }
+    return meilleur;
+}
+
 const navigateur = await lancer();
 const vide = mkdtempSync(join(tmpdir(), "nim-vide-"));
 try {
@@ -120,6 +161,10 @@ try {
                     `to next wait: first 50 median ${mediane(longue.debut).toFixed(1)} ms, last 50 ` +
                     `median ${mediane(longue.fin).toFixed(1)} ms, slowest ` +
                     `${Math.max(...longue.fin).toFixed(1)} ms (target 16 ms)`);
+        const p = await phare(navigateur, jeu);
+        console.log(`${jeu}: Lighthouse mobile, best of 3: total blocking time ${p.tbt.toFixed(0)} ms ` +
+                    `(target 50 ms); ${Object.entries(p.scores).map(([k, v]) => `${k} ${v}`).join(", ")} ` +
+                    `(target: performance 100)${p.manques.length ? `; short of: ${p.manques.join(", ")}` : ""}`);
     }
 } finally {
     await navigateur.close();
