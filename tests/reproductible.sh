@@ -17,7 +17,7 @@ if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v makensis >/d
 fi
 if command -v emcc >/dev/null; then
     flux+=(web)
-    artefacts+=(build/web/multiheap.html build/web/singleheap.html build/web/index.html
+    artefacts+=(build/web/multiheap.html build/web/singleheap.html build/web/index.html build/web/sw.js
                 build/web/nim-allumettes-1.0.0-web.zip)
 fi
 
