@@ -348,7 +348,7 @@ class Attente {
         if (reprise) {
             montrer_en_attente("\n", 1);
         }
-        montrer_en_attente(invitation_pause.data(), invitation_pause.size());
+        montrer_en_attente(invitation_pause().data(), invitation_pause().size());
     }
 
     // Shows a text with the handled signals let through, so that a slow or stuck

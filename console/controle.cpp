@@ -142,10 +142,10 @@ std::int32_t controle(std::int32_t type, const char* prompt) {
     return 0;
 }
 
-void demander(std::int32_t type, const char* prompt) {
+void demander(std::int32_t type, std::string_view prompt) {
     auto& d = dialogue();
-    const std::size_t n = std::min(std::strlen(prompt), std::size_t{taille_message - 1});
-    std::memcpy(d.message, prompt, n);
+    const std::size_t n = std::min(prompt.size(), std::size_t{taille_message - 1});
+    std::memcpy(d.message, prompt.data(), n);
     d.message[n] = '\0';
     controle(type, d.message);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace console {
 
@@ -17,7 +18,8 @@ std::int32_t controle(std::int32_t type, const char* prompt);
 // 1 for a digit, '+' or '-', else 0; sets valtest2 to the character's value.
 std::int32_t valtest(char c);
 
-// Copies the prompt into `message` and asks it with `controle`.
-void demander(std::int32_t type, const char* prompt);
+// Copies the prompt into `message` and asks it with `controle`; the catalogue
+// keeps every question within the buffer.
+void demander(std::int32_t type, std::string_view prompt);
 
 }  // namespace console

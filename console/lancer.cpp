@@ -1,5 +1,6 @@
 #include "lancer.hpp"
 
+#include "console/textes.hpp"
 #include "entree.hpp"
 #include "sortie.hpp"
 #include "terminal.hpp"
@@ -8,7 +9,7 @@ namespace console {
 
 namespace {
 
-// Runs the routine, then writes what remains; at end of input, texte_fin_saisie first.
+// Runs the routine, then writes what remains; at end of input, fin_saisie first.
 int executer(int (*routine)()) {
     int statut = 1;
     bool fin_saisie = false;
@@ -21,7 +22,7 @@ int executer(int (*routine)()) {
     }
     try {
         if (fin_saisie) {
-            ecrire(texte_fin_saisie);
+            ecrire(texte(Texte::fin_saisie));
         }
         vider();
     } catch (const SortieFermee&) {

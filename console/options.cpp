@@ -2,12 +2,16 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <string_view>
 
+#include "console/textes.hpp"
 #include "lancer.hpp"
+#include "langue.hpp"
+#include "phrase.hpp"
 #include "sortie.hpp"
+#include "terminal.hpp"
 #include "version.hpp"
 
 namespace console {
@@ -18,64 +22,65 @@ constexpr int statut_aide = 0;
 constexpr int statut_sortie_fermee = 1;
 constexpr int statut_argument_invalide = 2;
 
-constexpr std::string_view fin_aide =
-    "\n"
-    "Options :\n"
-    "      --help     affiche cette aide et quitte\n"
-    "      --version  affiche la version et quitte\n"
-    "\n"
-    "Code de sortie : 0 apres --help ou --version, 1 apres une partie,\n"
-    "2 pour un argument invalide.\n";
-
 void sur_erreur(std::string_view texte) {
     std::fwrite(texte.data(), 1, texte.size(), stderr);
 }
 
 // Writes to standard output through the dialogue's buffer; the exit status. Where
 // the text cannot be written, says so on standard error, as GNU programs do.
-int afficher(const Programme& p, std::initializer_list<std::string_view> textes) {
+template <class Ecrire>
+int afficher(const Programme& p, Ecrire ecrire_texte) {
     try {
-        for (const std::string_view t : textes) {
-            ecrire(t);
-        }
+        ecrire_texte();
         vider();
         return statut_aide;
     } catch (const SortieFermee&) {
         const int erreur = errno;  // the failed write's
-        sur_erreur(p.nom);
-        sur_erreur(" : erreur d'ecriture");
         if (erreur != 0) {
-            sur_erreur(" : ");
-            sur_erreur(std::strerror(erreur));
+            composer(texte(Texte::erreur_ecriture_cause),
+                     {p.nom, std::string_view(std::strerror(erreur))}, sur_erreur);
+        } else {
+            composer(texte(Texte::erreur_ecriture), {p.nom}, sur_erreur);
         }
         sur_erreur("\n");
         return statut_sortie_fermee;
     }
 }
 
-int refuser(const Programme& p, std::string_view quoi, std::string_view argument) {
-    using namespace std::string_view_literals;
-    for (const std::string_view t : {p.nom, " : "sv, quoi, " '"sv, argument, "'\nEssayez '"sv,
-                                     p.nom, " --help' pour plus d'informations.\n"sv}) {
-        sur_erreur(t);
-    }
+int refuser(const Programme& p, Texte quoi, std::string_view argument) {
+    composer(texte(quoi), {p.nom, argument}, sur_erreur);
     return statut_argument_invalide;
 }
 
 int aide(const Programme& p) {
-    return afficher(p, {"Usage : ", p.nom, " [OPTION]\n", p.aide, fin_aide});
+    return afficher(p, [&p] {
+        ecrire_phrase(texte(Texte::usage), {p.nom});
+        ecrire(p.aide());
+        ecrire(texte(Texte::fin_aide));
+    });
 }
 
 int montrer_version(const Programme& p) {
-    return afficher(p, {p.nom, " (nim-allumettes) ", version,
-                        "\nCopyright (C) 2026 les contributeurs de nim-allumettes.\n"
-                        "Licence MIT : vous pouvez le copier, le modifier et le redistribuer.\n"
-                        "Il n'y a AUCUNE GARANTIE.\n"});
+    return afficher(p, [&p] { ecrire_phrase(texte(Texte::version), {p.nom, version}); });
+}
+
+// The language of the texts, from the locale variables and the platform's own. A
+// page has no environment: emscripten makes one up, so there only the page's
+// languages count.
+void choisir_la_langue() {
+#ifdef __EMSCRIPTEN__
+    const Locale variables{};
+#else
+    const Locale variables{std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"),
+                           std::getenv("LANGUAGE")};
+#endif
+    fixer_langue(choisir_langue(variables, terminal().langues_du_systeme()));
 }
 
 }  // namespace
 
 int demarrer(const Programme& programme, int argc, const char* const* argv, int (*routine)()) {
+    choisir_la_langue();
     const char* operande = nullptr;  // the first word that is not an option
     bool fin_des_options = false;
     for (int i = 1; i < argc; ++i) {
@@ -89,11 +94,11 @@ int demarrer(const Programme& programme, int argc, const char* const* argv, int 
         } else if (a == "--version") {
             return montrer_version(programme);
         } else {
-            return refuser(programme, "option non reconnue", a);
+            return refuser(programme, Texte::option_inconnue, a);
         }
     }
     if (operande != nullptr) {
-        return refuser(programme, "argument en trop", operande);
+        return refuser(programme, Texte::argument_en_trop, operande);
     }
     return lancer(routine);
 }

@@ -1,5 +1,7 @@
 #include "terminal.hpp"
 
+#include "console/textes.hpp"
+
 namespace console {
 namespace {
 
@@ -13,6 +15,10 @@ Terminal& terminal() {
 
 void remplacer_terminal(Terminal& t) {
     actif = &t;
+}
+
+std::string_view invitation_pause() {
+    return texte(Texte::invitation_pause);
 }
 
 }  // namespace console

@@ -29,10 +29,13 @@ class Terminal {
     // The program ends with `statut`, all its output written. A page says so; a
     // process's end says it elsewhere.
     virtual void finir(int /*statut*/) {}
+    // The platform's own languages, colon-separated, after the locale variables:
+    // the interface's on Windows, the browser's in a page; none elsewhere.
+    virtual std::string_view langues_du_systeme() const { return {}; }
 };
 
-// What "pause" shows on every platform while it waits for a key.
-constexpr std::string_view invitation_pause = "Appuyez sur une touche pour continuer...";
+// What "pause" shows on every platform while it waits for a key, in the program's language.
+std::string_view invitation_pause();
 
 // The system's own streams and screen.
 Terminal& terminal_systeme();

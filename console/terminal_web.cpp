@@ -38,7 +38,7 @@ class TerminalWeb final : public Terminal {
     bool cls_efface() const override { return true; }
 
     void pause() override {
-        nim_ecrire(invitation_pause.data(), invitation_pause.size());
+        nim_ecrire(invitation_pause().data(), invitation_pause().size());
         nim_touche();
         nim_ecrire("\n", 1);
     }

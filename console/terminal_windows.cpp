@@ -65,10 +65,22 @@ class TerminalWindows final : public Terminal {
     bool pause_attend() const override { return entree_console_; }
     bool cls_efface() const override { return sortie_console_; }
 
+    // The user's interface language, after the locale variables (as Wine passes them).
+    std::string_view langues_du_systeme() const override {
+        switch (PRIMARYLANGID(GetUserDefaultUILanguage())) {
+            case LANG_FRENCH:
+                return "fr";
+            case LANG_ENGLISH:
+                return "en";
+            default:
+                return {};
+        }
+    }
+
     // Ctrl-C stays with the console's own handler: it ends the program here too.
     void pause() override {
         ::FlushConsoleInputBuffer(entree_);
-        static_cast<void>(ecrire(invitation_pause.data(), invitation_pause.size()));
+        static_cast<void>(ecrire(invitation_pause().data(), invitation_pause().size()));
         INPUT_RECORD e{};
         DWORD lus = 0;
         do {

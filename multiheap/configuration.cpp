@@ -1,6 +1,8 @@
 #include "console/controle.hpp"
+#include "console/phrase.hpp"
 #include "console/sortie.hpp"
 #include "etat.hpp"
+#include "multiheap/textes.hpp"
 
 namespace multiheap {
 namespace {
@@ -22,10 +24,6 @@ constexpr std::int32_t chiffres(std::int32_t valeur) {
     return n;
 }
 
-constexpr char question_paquets[] = " \n  \t Combien de paquets d'allumettes ?  : ";
-constexpr char titre_paquet[] = " \n \n \t \t Paquet  ";
-constexpr char question_taille[] = " \n \t \t Combien d'allumettes dans ce paquet  ?  :  ";
-
 }  // namespace
 
 std::int32_t config1() {
@@ -46,16 +44,15 @@ std::int32_t config2() {
     // only ever holds an accepted count.
     etat.xn = console::xn_refuse_zero;
     do {
-        console::demander(console::type_nombre, question_paquets);
+        console::demander(console::type_nombre, texte(Texte::question_paquets));
     } while (etat.valeur0 > tas_max);
     etat.N = etat.valeur0;
     etat.xn = console::xn_accepte_zero;
     etat.maxval = 0;
     for (std::int32_t h = 1; h <= etat.N; ++h) {
-        console::ecrire(titre_paquet);
-        console::ecrire(h);
+        console::ecrire_phrase(texte(Texte::titre_paquet), {h});
         etat.xn = console::xn_refuse_zero;
-        console::demander(console::type_nombre, question_taille);
+        console::demander(console::type_nombre, texte(Texte::question_taille));
         etat.val[h] = etat.valeur0;
         etat.xn = console::xn_accepte_zero;
         etat.jeux[h][0] = etat.val[h];

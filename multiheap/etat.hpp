@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "console/dialogue.hpp"
+#include "multiheap/textes.hpp"
 
 namespace multiheap {
 
@@ -105,7 +106,7 @@ std::int32_t tour_machine();
 std::int32_t choixjeu();
 std::int32_t annonce();
 std::int32_t testfin();
-void montrer_coup(const char* annonce);
+void montrer_coup(Texte plusieurs, Texte une);
 // Game flow.
 std::int32_t tour_joueur();
 std::int32_t teststop();

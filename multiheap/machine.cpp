@@ -1,21 +1,17 @@
 #include "console/ecran.hpp"
 #include "console/hasard.hpp"
+#include "console/phrase.hpp"
 #include "console/sortie.hpp"
 #include "etat.hpp"
+#include "multiheap/textes.hpp"
 
 namespace multiheap {
 namespace {
 
 using console::random;
 
-constexpr char rappel_regle[] = "\n \n \t Celui qui prendra la derniere allumette  ";
-constexpr char machine_joue[] = "\n \n \n  La machine va jouer. \n \n ";
-constexpr char machine_gagne[] = "\n \n \t La machine va gagner.";
-constexpr char joueur_gagne[] = "\n \n \t Le joueur va gagner.";
-constexpr char machine_perd[] = "\n \n \t La machine va perdre.";
-constexpr char fin_partie[] = "\n \n La partie est terminee. \n ";
-constexpr char resultat_gagne[] = "\n Le joueur a gagne.";
-constexpr char resultat_perdu[] = "\n Le joueur a perdu.";
+using console::ecrire;
+using T = Texte;
 
 // The endgame, when at most one heap holds more than one match.
 void fin_de_jeu() {
@@ -26,15 +22,15 @@ void fin_de_jeu() {
         const bool tout = (etat.dernier == dernier_gagne) != impair;
         etat.ntas = etat.t;
         etat.njeux = tout ? etat.val[etat.t] : etat.val[etat.t] - 1;
-        console::ecrire(machine_gagne);
+        ecrire(texte(T::machine_gagne));
         return;
     }
     etat.ntas = etat.u;
     etat.njeux = 1;
     if (etat.dernier == dernier_gagne) {
-        console::ecrire(impair ? machine_gagne : joueur_gagne);
+        ecrire(texte(impair ? T::machine_gagne : T::joueur_gagne));
     } else {
-        console::ecrire(impair ? machine_perd : machine_gagne);
+        ecrire(texte(impair ? T::machine_perd : T::machine_gagne));
     }
 }
 
@@ -80,9 +76,9 @@ void coup_au_hasard() {
 }  // namespace
 
 std::int32_t tour_machine() {
-    console::ecrire(rappel_regle);
-    console::ecrire(etat.dernier == dernier_gagne ? "gagnera." : "perdra.");
-    console::ecrire(machine_joue);
+    ecrire("\n ");  // a line more than at the player's turn
+    ecrire(texte(etat.dernier == dernier_gagne ? T::rappel_gagnera : T::rappel_perdra));
+    ecrire(texte(T::machine_joue));
     console::pause();
     etat.fois = 0;
     etat.un = 0;
@@ -120,16 +116,9 @@ std::int32_t choixjeu() {
 // Announces the move of njeux matches from heap ntas, then applies it under the
 // board's convention: the digits already describe the heap after the move while
 // val still holds its size before, so the board shows the position after it.
-void montrer_coup(const char* annonce) {
-    console::ecrire(annonce);
-    console::ecrire(etat.njeux);
-    console::ecrire("  allumette");
-    if (etat.njeux > 1) {
-        console::ecrire("s");
-    }
-    console::ecrire(", a un paquet de  ");
-    console::ecrire(etat.val[etat.ntas]);
-    console::ecrire(" . \n \n ");
+void montrer_coup(Texte plusieurs, Texte une) {
+    console::ecrire_phrase(texte(etat.njeux > 1 ? plusieurs : une),
+                           {etat.njeux, etat.val[etat.ntas]});
     console::pause();
     if (etat.flag == flag_en_cours) {
         console::cls();
@@ -144,7 +133,7 @@ void montrer_coup(const char* annonce) {
 
 // The machine's move only, here; the player's is announced by tour_joueur.
 std::int32_t annonce() {
-    montrer_coup("\n \n \t La machine va enlever ");
+    montrer_coup(T::coup_machine, T::coup_machine_un);
     etat.tour = tour_au_joueur;
     testfin();
     return 0;
@@ -161,10 +150,10 @@ std::int32_t testfin() {
     if (etat.fin == oui) {
         return 0;
     }
-    console::ecrire(fin_partie);
+    ecrire(texte(T::fin_partie));
     const bool joueur_a_pris = etat.tour == tour_a_la_machine;
     const bool gagne = joueur_a_pris == (etat.dernier == dernier_gagne);
-    console::ecrire(gagne ? resultat_gagne : resultat_perdu);
+    ecrire(texte(gagne ? T::resultat_gagne : T::resultat_perdu));
     etat.tour = tour_fini;
     etat.rejouer = rejouer_non;
     return 0;

@@ -1,8 +1,10 @@
 #include "console/controle.hpp"
 #include "console/ecran.hpp"
 #include "console/hasard.hpp"
+#include "console/phrase.hpp"
 #include "console/sortie.hpp"
 #include "etat.hpp"
+#include "multiheap/textes.hpp"
 
 namespace multiheap {
 namespace {
@@ -10,59 +12,18 @@ namespace {
 using console::demander;
 using console::random;
 
-constexpr const char* introduction[] = {
-    " \n   POUR MODIFIER LA TAILLE DU TEXTE ET DE LA FENETRE : [TOUCHE CTRL] + [MOLETTE DE LA "
-    "SOURIS]. ",
-    " \n \n \t JEUX de NIM - Type Marienbad. \n",
-    " \n \n \t De nombreux jeux de Nim se jouent avec un ou plusieurs tas d'objets (des "
-    "allumettes par exemple).",
-    " \n \t Chaque joueur modifiant un ou plusieurs tas selon les regles adoptees.",
-    " \n \n \t Le jeu de Nim classique ou jeu de Marienbad a ete rendu celebre par le film "
-    "d'Ernaud Lisaret de 1961 : 'L'annee derniere a Marienbad'.",
-    " \n \t Il est constitue de plusieurs tas. Chaque joueur choisit le tas de son choix, et "
-    "dans ce tas, prend le nombre d'allumettes de son choix.",
-    " \n \t Celui qui prend la derniere allumette a 'perdu' ou a 'gagne', selon la regle adoptee "
-    "au depart.",
-};
-// The last sentence of the introduction, around the classic heaps, largest first.
-constexpr char intro_classique[] =
-    " \n \n \t Avec ce programme, vous pouvez jouer avec la configuration classique, tas de : ";
-constexpr char intro_autre[] = " allumettes, ou choisir une autre configuration.";
-constexpr char question_affichage[] =
-    "\n \n \n \t Voulez vous afficher :   Seulement le jeu en cours [0] , L'integralite des "
-    "parties [1] , L'aide binaire  [2]  ?  : ";
-constexpr const char* regles[] = {
-    " \n \n \t Il y a 2 joueurs : Vous et la Machine.",
-    " \n \t Chaque joueur prend, quand c'est son tour, autant d'allumettes qu'il veut, mais dans "
-    "un seul paquet. ",
-    " \n \t On decide avant le debut de la partie, si celui qui prend la derniere allumette, perd "
-    "ou gagne. ",
-};
-constexpr char question_config[] =
-    "\n \n \n \t Jeu classique [1]  , Configuration personnalisee [2] ?  ";
-constexpr char question_dernier[] =
-    "\n \n \t Celui qui prend la derniere allumette : Gagne [1] , Perd [2]  ?   ";
+using T = Texte;
+
+constexpr T introduction[] = {T::intro_taille,    T::intro_titre, T::intro_nim,  T::intro_regles,
+                              T::intro_marienbad, T::intro_tas,   T::intro_perdu};
+constexpr T regles[] = {T::regle_joueurs, T::regle_paquet, T::regle_fin};
 constexpr char separateur[] =
     " \n \n \n  "
     "**********************************************************************************************"
     " \n ";
-constexpr char question_premier[] =
-    "\n \n \t Qui joue le premier : Le Joueur [1] ,  La Machine [2]  ?  ";
-constexpr char rappel_regle[] = "\n \t Celui qui prendra la derniere allumette  ";
-constexpr char a_vous[] = "\n \n \n  C'est a vous de jouer : \n  ";
-constexpr char question_nombre[] =
-    " \n \n \t Combien d'allumettes voulez-vous retirer [0 pour arreter la partie] ? : ";
-constexpr char question_paquet[] =
-    " \n \n \t Dans un paquet en contenant combien [0 pour arreter la partie] ? : ";
-constexpr char interruption[] = "\n \n \t LA PARTIE A ETE INTERROMPUE !  ";
-constexpr char question_rejouer[] =
-    " \n \n \t Voulez-vous rejouer cette partie : Oui[1]  /  Non[0]  ?   ";
-constexpr char question_recommencer[] =
-    " \n \n \t Voulez-vous rejouer a ce jeu :  Oui[1] /  Non[0] ?  ";
 
-static_assert(sizeof question_affichage <= console::taille_message);
-
-// Each answer is stored as the digit typed: the codes must be the digits each question offers.
+// Each answer is stored as the digit typed: the codes must be the digits each question
+// offers (the catalogue keeps the digits of every translation).
 static_assert(flag_en_cours == 0 && flag_historique == 1 && flag_aide == 2);  // question_affichage
 static_assert(config_classique == 1 && config_perso == 2);                    // question_config
 static_assert(dernier_gagne == 1 && dernier_perd == 2);                       // question_dernier
@@ -70,26 +31,26 @@ static_assert(tour_au_joueur == 1 && tour_a_la_machine == 2);                 //
 static_assert(rejouer_non == 0 && rejouer_oui == 1);                          // question_rejouer
 static_assert(recommencer_non == 0 && recommencer_introduction == 1);  // question_recommencer
 
+// The introduction's last sentence names the four classic heaps, largest first.
+static_assert(nombre_classique == 4);
+
 void premiere_partie() {
-    for (const char* texte : introduction) {
-        console::ecrire(texte);
+    for (const T t : introduction) {
+        console::ecrire(texte(t));
     }
-    console::ecrire(intro_classique);
-    for (std::int32_t h = nombre_classique; h >= 1; --h) {
-        console::ecrire(classique[h - 1]);
-        console::ecrire(h > 1 ? " - " : intro_autre);
-    }
-    demander(console::type_zero_deux, question_affichage);
+    console::ecrire_phrase(texte(T::intro_classique),
+                           {classique[3], classique[2], classique[1], classique[0]});
+    demander(console::type_zero_deux, texte(T::question_affichage));
     etat.flag = etat.valeur2;
-    for (const char* texte : regles) {
-        console::ecrire(texte);
+    for (const T t : regles) {
+        console::ecrire(texte(t));
     }
-    demander(console::type_un_deux, question_config);
+    demander(console::type_un_deux, texte(T::question_config));
     etat.config = etat.valeur2;
     etat.ntas = 0;
     etat.config == config_classique ? config1() : config2();
     affichage();
-    demander(console::type_un_deux, question_dernier);
+    demander(console::type_un_deux, texte(T::question_dernier));
     etat.dernier = etat.valeur2;
     etat.rejouer = rejouer_premiere;
 }
@@ -116,18 +77,18 @@ void restaurer() {
 }
 
 void questions_rejouer() {
-    demander(console::type_oui_non, question_rejouer);
+    demander(console::type_oui_non, texte(T::question_rejouer));
     etat.rejouer = etat.valeur2;
     etat.recommencer = recommencer_meme_jeu;
     etat.debut = debut_rejeu;
     if (etat.rejouer == rejouer_non) {
-        demander(console::type_oui_non, question_recommencer);
+        demander(console::type_oui_non, texte(T::question_recommencer));
         etat.recommencer = etat.valeur2;
         etat.debut = debut_introduction;
     }
 }
 
-std::int32_t demander_nombre(const char* prompt) {
+std::int32_t demander_nombre(std::string_view prompt) {
     etat.xn = console::xn_accepte_zero;
     demander(console::type_nombre, prompt);
     return etat.valeur0;
@@ -149,9 +110,8 @@ void effacer_etat() {
 
 // The matches to take, at most the largest heap.
 void demander_retrait() {
-    console::ecrire(rappel_regle);
-    console::ecrire(etat.dernier == dernier_gagne ? "gagnera." : "perdra.");
-    console::ecrire(a_vous);
+    console::ecrire(texte(etat.dernier == dernier_gagne ? T::rappel_gagnera : T::rappel_perdra));
+    console::ecrire(texte(T::a_vous));
     etat.maxval1 = 0;
     for (std::int32_t h = 1; h <= etat.N; ++h) {
         if (etat.val[h] > etat.maxval1) {
@@ -159,7 +119,7 @@ void demander_retrait() {
         }
     }
     do {
-        etat.njeux = demander_nombre(question_nombre);
+        etat.njeux = demander_nombre(texte(T::question_nombre));
     } while (etat.njeux > etat.maxval1);
 }
 
@@ -168,7 +128,7 @@ void demander_retrait() {
 bool demander_paquet() {
     etat.pastas = oui;
     while (etat.tas < etat.njeux || etat.pastas == oui) {
-        etat.tas = demander_nombre(question_paquet);
+        etat.tas = demander_nombre(texte(T::question_paquet));
         teststop();
         if (etat.tour == tour_interrompu) {
             return false;
@@ -202,7 +162,7 @@ void tirer_paquet() {
 std::int32_t teststop() {
     if (etat.njeux == 0 || etat.tas == 0) {
         etat.tour = tour_interrompu;
-        console::ecrire(interruption);
+        console::ecrire(texte(T::interruption));
     }
     return 0;
 }
@@ -218,7 +178,7 @@ std::int32_t tour_joueur() {
     }
     tirer_paquet();
     // The heap drawn holds exactly tas matches: the announcement names that size.
-    montrer_coup("\n \n \t Le joueur va enlever ");
+    montrer_coup(Texte::coup_joueur, Texte::coup_joueur_un);
     etat.tour = tour_a_la_machine;
     testfin();
     return 0;
@@ -232,7 +192,7 @@ std::int32_t jouer() {
         if (etat.rejouer == rejouer_oui) {
             restaurer();
         }
-        demander(console::type_un_deux, question_premier);
+        demander(console::type_un_deux, texte(T::question_premier));
         etat.tour = etat.valeur2;
         while (etat.tour != tour_fini) {
             if (etat.tour == tour_au_joueur) {

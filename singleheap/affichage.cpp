@@ -3,8 +3,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "console/phrase.hpp"
 #include "console/sortie.hpp"
 #include "etat.hpp"
+#include "singleheap/textes.hpp"
 
 namespace singleheap {
 namespace {
@@ -32,13 +34,13 @@ constexpr auto rangee_pleine = [] {
     return r;
 }();
 constexpr std::string_view rangee(rangee_pleine.data(), rangee_pleine.size());
-constexpr char debut_aide[] = " + 1    et     ";
+constexpr char debut_aide[] = " + 1";  // then the catalogue's aide_et
 
 void ligne_compte() {
     ecrire(" \n \n");
     ecrire("    ");
-    ecrire(etat.ntas);
-    ecrire(etat.ntas > 1 ? "  allumettes : \n \n" : "  allumette  :  \n \n");
+    console::ecrire_phrase(texte(etat.ntas > 1 ? Texte::compte_tas : Texte::compte_tas_un),
+                           {etat.ntas});
 }
 
 void plain() {
@@ -84,6 +86,7 @@ void aide_retrait() {
     ecrire(" = ");
     ecrire(etat.jmax);
     ecrire(debut_aide);
+    ecrire(texte(Texte::aide_et));
     ecrire(etat.ntas);
     if (gagne) {
         ecrire(" = ( ");
@@ -122,6 +125,7 @@ void aide_ajout() {
     ecrire(" = ");
     ecrire(etat.jmax);
     ecrire(debut_aide);
+    ecrire(texte(Texte::aide_et));
     ecrire(etat.n);
     ecrire(gagne ? " - " : "  -  ");
     ecrire(etat.ntas);
@@ -132,10 +136,10 @@ void aide_ajout() {
     ecrire(" X ");
     ecrire(K);
     ecrire(gagne ? " \n \n " : "  +  1  \n \n ");
-    ecrire("A la fin  :     ");
+    ecrire(texte(Texte::aide_a_la_fin));
     print(etat.n, etat.N, cible, etat.jmax);
     ecrire(" \n \n ");
-    ecrire("En cours  :     ");
+    ecrire(texte(Texte::aide_en_cours));
     print(etat.ntas, etat.N, cible, etat.jmax);
 }
 

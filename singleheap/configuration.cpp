@@ -2,16 +2,10 @@
 
 #include "console/controle.hpp"
 #include "etat.hpp"
+#include "singleheap/textes.hpp"
 
 namespace singleheap {
 namespace {
-
-constexpr char question_debut[] = " \n \t \t Combien d'allumettes au debut du jeu ?  : ";
-constexpr char question_fin[] = " \n \t \t Combien d'allumettes a la fin du jeu ?  :  ";
-constexpr char question_ajout[] =
-    " \n \t \t Combien d'allumettes maximum peut on ajouter a chaque coup ?  :  ";
-constexpr char question_retrait[] =
-    " \n \t \t Combien d'allumettes maximum peut on enlever a chaque coup ?  :  ";
 
 constexpr std::int64_t plus_grand = std::numeric_limits<std::int32_t>::max();
 
@@ -29,20 +23,21 @@ bool maximum_trop_grand() {
 
 std::int32_t config() {
     etat.xn = console::xn_accepte_zero;
-    console::demander(console::type_nombre, question_debut);
+    console::demander(console::type_nombre, texte(Texte::question_debut));
     etat.N = etat.valeur0;
     etat.ntas = etat.N;
     etat.n = etat.N;
     while (ecart() <= 2) {
         etat.xn = console::xn_refuse_zero;
-        console::demander(console::type_nombre, question_fin);
+        console::demander(console::type_nombre, texte(Texte::question_fin));
         etat.n = etat.valeur0;
         etat.xn = console::xn_accepte_zero;
     }
     do {
         etat.xn = console::xn_refuse_zero;
-        console::demander(console::type_nombre,
-                          etat.N < etat.n ? question_ajout : question_retrait);
+        console::demander(
+            console::type_nombre,
+            texte(etat.N < etat.n ? Texte::question_max_ajout : Texte::question_max_retrait));
         etat.jmax = etat.valeur0;
         etat.xn = console::xn_accepte_zero;
     } while (maximum_trop_grand());

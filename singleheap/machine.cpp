@@ -2,13 +2,13 @@
 
 #include "console/ecran.hpp"
 #include "console/hasard.hpp"
+#include "console/phrase.hpp"
 #include "console/sortie.hpp"
 #include "etat.hpp"
+#include "singleheap/textes.hpp"
 
 namespace singleheap {
 namespace {
-
-constexpr char fin_partie[] = "\n \n \t La partie est terminee. \n ";
 
 // The distance that the machine brings to a multiple of jmax + 1.
 std::int64_t distance() {
@@ -23,12 +23,23 @@ bool termine() {
     return retrait() ? etat.ntas < etat.n : etat.ntas >= etat.n;
 }
 
-const char* resultat() {
+Texte resultat() {
     const bool gagne = etat.dernier == dernier_gagne;
     if (etat.tour == tour_au_joueur) {
-        return gagne ? "\n \n \t Le joueur a gagne." : "\n \n \t Le joueur a perdu.";
+        return gagne ? Texte::joueur_gagne : Texte::joueur_perd;
     }
-    return gagne ? "\n \n \t La machine a gagne." : "\n \n \t La machine a perdu.";
+    return gagne ? Texte::machine_gagne : Texte::machine_perd;
+}
+
+// The announcement of a move: who plays, whether it takes or adds, one match or more.
+Texte texte_du_coup() {
+    const bool un = etat.njeux <= 1;
+    if (etat.tour == tour_a_la_machine) {
+        return retrait() ? (un ? Texte::coup_machine_retrait_un : Texte::coup_machine_retrait)
+                         : (un ? Texte::coup_machine_ajout_un : Texte::coup_machine_ajout);
+    }
+    return retrait() ? (un ? Texte::coup_joueur_retrait_un : Texte::coup_joueur_retrait)
+                     : (un ? Texte::coup_joueur_ajout_un : Texte::coup_joueur_ajout);
 }
 
 }  // namespace
@@ -49,21 +60,12 @@ std::int32_t choixjeu() {
 
 // Announces and applies either side's move, unlike multiheap's machine-only annonce.
 std::int32_t annonce() {
-    console::ecrire("\n \n \t ");
-    if (etat.tour == tour_a_la_machine) {
-        console::ecrire(" La machine va ");
-    } else if (etat.tour == tour_au_joueur) {
-        console::ecrire(" La joueur va ");
-    }
+    console::ecrire_phrase(texte(texte_du_coup()), {etat.njeux});
     if (retrait()) {
-        console::ecrire("enlever ");
         etat.ntas -= etat.njeux;
     } else {
-        console::ecrire("ajouter ");
         etat.ntas += etat.njeux;
     }
-    console::ecrire(etat.njeux);
-    console::ecrire(etat.njeux > 1 ? "  allumettes  \n \n" : "  allumette  \n \n");
     console::pause();
     if (etat.flag == flag_en_cours) {
         console::cls();
@@ -80,8 +82,8 @@ std::int32_t testfin() {
     if (!termine()) {
         return 0;
     }
-    console::ecrire(fin_partie);
-    console::ecrire(resultat());
+    console::ecrire(texte(Texte::fin_partie));
+    console::ecrire(texte(resultat()));
     etat.tour = tour_fini;
     etat.rejouer = rejouer_non;
     etat.debut = debut_rejeu;

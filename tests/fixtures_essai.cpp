@@ -31,6 +31,26 @@ std::vector<std::string> scripts(std::string_view programme) {
     return noms;
 }
 
+LangueDuScript::LangueDuScript(std::string_view nom) {
+    console::fixer_langue(nom.ends_with("_en") ? console::Langue::anglais
+                                               : console::Langue::francais);
+}
+
+LangueDuScript::~LangueDuScript() {
+    console::fixer_langue(console::Langue::francais);
+}
+
+std::vector<std::string> lignes_du_plateau(const std::string& transcript) {
+    std::vector<std::string> lignes;
+    std::istringstream flux(transcript);
+    for (std::string ligne; std::getline(flux, ligne);) {
+        if (ligne.find('|') != std::string::npos) {
+            lignes.push_back(ligne);
+        }
+    }
+    return lignes;
+}
+
 std::string sans_marques(std::string texte) {
     for (const std::string_view marque : {std::string_view("<pause>"), std::string_view("<CLS>")}) {
         for (auto p = texte.find(marque); p != std::string::npos; p = texte.find(marque, p)) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/lancer.hpp"
+#include "console/langue.hpp"
 #include "terminal_scripte.hpp"
 
 // The scripted dialogues of tests/fixtures: reading them, and playing a whole run.
@@ -19,6 +20,19 @@ std::vector<std::string> scripts(std::string_view programme);
 
 // Removes the screen command markers, for a transcript seen through a pipe.
 std::string sans_marques(std::string texte);
+
+// The language of a scripted game, in force while it lives: English for a fixture
+// whose name ends in _en, French (the default) otherwise.
+class LangueDuScript {
+  public:
+    explicit LangueDuScript(std::string_view nom);
+    ~LangueDuScript();
+    LangueDuScript(const LangueDuScript&) = delete;
+    LangueDuScript& operator=(const LangueDuScript&) = delete;
+};
+
+// The lines of a transcript that draw the board (its matches), in order.
+std::vector<std::string> lignes_du_plateau(const std::string& transcript);
 
 struct Partie {
     std::string transcript;

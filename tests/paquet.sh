@@ -5,6 +5,7 @@
 # composes its software-centre catalogue, unpacks it into a scratch folder and
 # plays the scripted games of each unpacked program through a pipe.
 set -euo pipefail
+export LC_ALL=C  # the games speak French in the C locale: what the checks expect
 cd "$(dirname "$0")/.."
 travail="$(mktemp -d)"
 trap 'rm -rf "$travail"' EXIT

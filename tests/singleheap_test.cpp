@@ -275,8 +275,24 @@ essai::Partie partie(const std::string& script) {
 
 class Dialogue : public testing::TestWithParam<std::string> {};
 
+// One script, one clock, in French and in English: the same boards, the same end.
+TEST(Langues, LesMemesPlateauxEtLaMemeFin) {
+    const std::string script = essai::fixture("singleheap/effacement_en.entree");
+    const essai::Partie francaise = partie(script);
+    const essai::Partie anglaise = [&script] {
+        const essai::LangueDuScript langue("_en");
+        return partie(script);
+    }();
+    EXPECT_NE(francaise.transcript, anglaise.transcript);
+    EXPECT_EQ(francaise.statut, anglaise.statut);
+    const auto plateaux = essai::lignes_du_plateau(francaise.transcript);
+    EXPECT_FALSE(plateaux.empty());
+    EXPECT_EQ(plateaux, essai::lignes_du_plateau(anglaise.transcript));
+}
+
 TEST_P(Dialogue, TranscriptComplet) {
     const std::string nom = "singleheap/" + GetParam();
+    const essai::LangueDuScript langue(nom);
     const essai::Partie p = partie(essai::fixture(nom + ".entree"));
     EXPECT_EQ(p.statut, 1);
     essai::comparer_fixture(p.transcript, nom + ".sortie");

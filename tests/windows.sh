@@ -3,6 +3,7 @@
 # DLL beyond the system's own, played under Wine through a pipe and in a console,
 # then packaged as a zip and an installer, both checked under Wine.
 set -euo pipefail
+export LC_ALL=C  # the games speak French in the C locale: what the checks expect
 cd "$(dirname "$0")/.."
 cmake --workflow --preset windows-paquet
 for jeu in multiheap singleheap; do

@@ -13,6 +13,8 @@ import os
 import subprocess
 import sys
 
+os.environ["LC_ALL"] = "C"  # the transcripts are French: the C locale, whatever the developer's
+
 INTRODUCTION = b"JEUX de NIM"
 
 

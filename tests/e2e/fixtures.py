@@ -22,6 +22,14 @@ def hors_hasard():
 FIN_SAISIE = b"FIN DE LA SAISIE : LE JEU S'ARRETE."
 
 
+def locale(cas):
+    """The locale variables a fixture's transcript is in: English for a NAME_en
+    (through LANG, the others empty), the C locale's French for every other."""
+    if cas.endswith("_en"):
+        return {"LC_ALL": "", "LC_MESSAGES": "", "LANGUAGE": "", "LANG": "en_US.UTF-8"}
+    return {"LC_ALL": "C"}
+
+
 def tapable(cas):
     """A game that a person can play in a page: lines of printable characters, and a
     transcript that does not end at the end of the input, which a page never has."""
@@ -29,8 +37,9 @@ def tapable(cas):
         script = f.read()
     with open(os.path.join(FIXTURES, cas + ".sortie"), "rb") as f:
         transcript = f.read()
+    # The pages speak French only, for now: an English fixture plays everywhere else.
     return (all(32 <= c < 127 for c in script.replace(b"\n", b""))
-            and FIN_SAISIE not in transcript[-200:])
+            and FIN_SAISIE not in transcript[-200:] and not cas.endswith("_en"))
 
 
 def sans_marques(transcript):

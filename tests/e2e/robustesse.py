@@ -30,6 +30,8 @@ import termios
 import threading
 import time
 
+os.environ["LC_ALL"] = "C"  # the transcripts are French: the C locale, whatever the developer's
+
 FIN_SAISIE = b"\n \n \t FIN DE LA SAISIE : LE JEU S'ARRETE. \n"
 DELAI = 60
 

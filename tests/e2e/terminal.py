@@ -871,6 +871,31 @@ def entree_en_ecriture_seule(singleheap):
     verifier(s.apres == s.avant, "the terminal settings changed")
 
 
+ANGLAIS = {"LC_ALL": "", "LANG": "en_US.UTF-8"}
+
+
+def partie_en_anglais(singleheap):
+    """Under an English locale, the game and its key waits speak English."""
+    s = Session(singleheap, environnement=ANGLAIS)
+    partie(s, [
+        (b"Help to play  [2]  ?  : ", b"0\n"),
+        (b"Custom configuration [2] ?  ", b"1\n"),
+        (b"Will win [1] , Will lose [2]  ?   ", b"1\n"),
+        (b"The Machine [2]  ?  ", b"1\n"),
+        (b"[0 to stop the game] ? : ", b"3\n"),
+        (b"Press any key to continue...", b"w"),
+        (b"Press any key to continue...", b"w"),
+        (b"Press any key to continue...", b"w"),
+        (b"[0 to stop the game] ? : ", b"0\n"),
+        (b"Yes[1]  /  No[0]  ?   ", b"0\n"),
+        (b"Yes[1] /  No[0] ?  ", b"0\n"),
+    ])
+    verifier(s.fermer() == 1, "the program did not end with status 1")
+    verifier(b"Appuyez" not in s.lu and b"allumette" not in s.lu, "French under an English locale")
+    verifier(s.lu.count(EFFACEMENT) == 2, "the screen was not cleared after each of the 2 moves")
+    verifier(s.apres == s.avant, "the terminal settings changed")
+
+
 def nom_de_cas(nom):
     return re.sub(r"[^a-z0-9]+", "-", nom.lower()).strip("-")
 
@@ -911,6 +936,7 @@ def les_cas(programme, multiheap, singleheap):
         "Echap seul": lambda: echap_seul(programme),
         "octet de continuation seul": lambda: octet_de_continuation(programme),
         "entree ouverte en ecriture": lambda: entree_en_ecriture_seule(singleheap),
+        "partie en anglais": lambda: partie_en_anglais(singleheap),
     }
     for nom, debut, reste in TOUCHES_EN_DEUX_TEMPS:
         cas[f"touche en deux temps: {nom}"] = (

@@ -7,10 +7,13 @@ The transcript is the in-process one: the screen command markers are removed,
 since through a pipe "pause" and "CLS" write nothing. The program must end with
 exit status 1, within a time bound.
 """
+import os
 import subprocess
 import sys
 
-from fixtures import ecart, par_tube
+from fixtures import ecart, locale, par_tube
+
+os.environ["LC_ALL"] = "C"  # French, the C locale's, whatever the developer's; fixtures.locale for a fixture
 
 
 def main():
@@ -18,7 +21,9 @@ def main():
     with open(entree, "rb") as f:
         script = f.read()
     transcript = par_tube(attendu)
-    fini = subprocess.run([programme], input=script, stdout=subprocess.PIPE, timeout=60)
+    cas = os.path.basename(entree)[:-len(".entree")]
+    fini = subprocess.run([programme], input=script, stdout=subprocess.PIPE, timeout=60,
+                          env=dict(os.environ, **locale(cas)))
     if fini.returncode != 1:
         print(f"exit status {fini.returncode}, expected 1")
         return 1

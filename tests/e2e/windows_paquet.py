@@ -30,6 +30,8 @@ import zipfile
 
 from fixtures import FIXTURES, par_tube
 
+os.environ["LC_ALL"] = "C"  # the transcripts are French: the C locale, whatever the developer's
+
 PARTIES = {"multiheap": "multiheap/exemple", "singleheap": "singleheap/partie"}
 DOSSIER = "Nim en console"
 CLE = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\nim-allumettes"

@@ -20,7 +20,9 @@ import tempfile
 import time
 
 from ecran import INVITATION, Ecran
-from fixtures import FIXTURES, ecart, hors_hasard, par_tube as transcript_par_tube
+from fixtures import FIXTURES, ecart, hors_hasard, locale, par_tube as transcript_par_tube
+
+os.environ["LC_ALL"] = "C"  # the transcripts are French: the C locale, whatever the developer's
 
 def comparer(nom, fini, attendu):
     if fini.returncode == 1 and fini.stdout == attendu:
@@ -38,10 +40,11 @@ def jouer(commande, entree, env):
                               stderr=subprocess.DEVNULL, env=env, timeout=120)
 
 
-def par_tube(windows, posix, env):
+def par_tube(windows, posix, env_wine):
     echecs = 0
     total = 0
     for cas in hors_hasard():
+        env = dict(env_wine, **locale(cas))
         jeu = cas.split("/")[0]
         exe = os.path.join(windows, jeu, jeu + ".exe")
         attendu = transcript_par_tube(os.path.join(FIXTURES, cas + ".sortie"))

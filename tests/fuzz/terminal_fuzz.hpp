@@ -8,6 +8,7 @@
 
 #include "console/lancer.hpp"
 #include "console/terminal.hpp"
+#include "console/textes.hpp"
 
 namespace essai {
 
@@ -55,7 +56,7 @@ class TerminalFuzz final : public console::Terminal {
     // How a game may end: after the last question, at the end of input, or with an
     // output that went away.
     bool fin_reguliere() const {
-        return coupee || finit_par(console::texte_fin_saisie) ||
+        return coupee || finit_par(console::texte(console::Texte::fin_saisie)) ||
                finit_par(" \n \n \t Voulez-vous rejouer a ce jeu :  Oui[1] /  Non[0] ?  ");
     }
 

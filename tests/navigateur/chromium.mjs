@@ -26,10 +26,11 @@ function chemin() {
     throw new Error("no Chromium: install Debian's chromium or set CHROMIUM");
 }
 
-// Starts it headless, without the calls home that a closed network refuses; its
-// sandbox cannot start as root.
+// Starts it headless, in French, without the calls home that a closed network
+// refuses; its sandbox cannot start as root.
 export async function lancer() {
-    const options = ["--disable-gpu", "--no-first-run", "--disable-background-networking",
+    // French, the pages' default, whatever the developer's own language.
+    const options = ["--lang=fr-FR", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                      "--disable-component-update", "--disable-sync", "--disable-quic"];
     if (process.getuid?.() === 0) {
         options.push("--no-sandbox");

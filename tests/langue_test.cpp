@@ -1,0 +1,57 @@
+#include "console/langue.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+namespace {
+
+using console::Langue;
+
+constexpr Langue fr = Langue::francais;
+constexpr Langue en = Langue::anglais;
+
+struct Cas {
+    const char* nom;
+    console::Locale variables;  // LC_ALL, LC_MESSAGES, LANG, LANGUAGE; nullptr unset
+    std::string_view systeme;   // the platform's own, colon-separated
+    Langue attendue;
+};
+
+const Cas cas[] = {
+    {"nothing set", {nullptr, nullptr, nullptr, nullptr}, "", fr},
+    {"an English LANG", {nullptr, nullptr, "en_US.UTF-8", nullptr}, "", en},
+    {"a French LANG", {nullptr, nullptr, "fr_FR.UTF-8", nullptr}, "", fr},
+    {"LC_ALL before LANG", {"fr_FR.UTF-8", nullptr, "en_US.UTF-8", nullptr}, "", fr},
+    {"LC_MESSAGES before LANG", {nullptr, "en_GB", "fr_FR", nullptr}, "", en},
+    {"an empty LC_ALL is skipped", {"", nullptr, "en_US", nullptr}, "", en},
+    {"C", {nullptr, nullptr, "C", nullptr}, "", fr},
+    {"POSIX", {"POSIX", nullptr, "en_US", nullptr}, "", fr},
+    {"C.UTF-8", {"C.UTF-8", nullptr, nullptr, nullptr}, "", fr},
+    {"LANGUAGE ignored with a C locale", {"C", nullptr, nullptr, "en"}, "", fr},
+    {"LANGUAGE ignored with C.UTF-8", {nullptr, nullptr, "C.UTF-8", "en_US:fr"}, "en", fr},
+    {"LANGUAGE before the locale", {nullptr, nullptr, "fr_FR.UTF-8", "en_GB:fr"}, "", en},
+    {"de_DE with LANGUAGE=de:en", {nullptr, nullptr, "de_DE.UTF-8", "de:en"}, "", en},
+    {"de_DE alone", {nullptr, nullptr, "de_DE.UTF-8", nullptr}, "", fr},
+    {"an empty LANGUAGE", {nullptr, nullptr, "en_US", ""}, "", en},
+    {"LANGUAGE without a locale", {nullptr, nullptr, nullptr, "en"}, "", en},
+    {"a modifier", {nullptr, nullptr, "en@quot", nullptr}, "", en},
+    {"the system after the locale", {nullptr, nullptr, "de_DE", nullptr}, "en", en},
+    {"the locale before the system", {nullptr, nullptr, "fr_CA", nullptr}, "en", fr},
+    {"navigator.languages", {nullptr, nullptr, nullptr, nullptr}, "de-DE:en-US:fr", en},
+    {"a browser's French", {nullptr, nullptr, nullptr, nullptr}, "fr-CH", fr},
+    {"upper case", {nullptr, nullptr, "EN_us", nullptr}, "", en},
+    {"a malformed locale", {nullptr, nullptr, "e", nullptr}, "", fr},
+    {"a longer language part", {nullptr, nullptr, "eng_US", nullptr}, "", fr},
+    {"empty entries", {nullptr, nullptr, nullptr, "::"}, "::", fr},
+    {"punctuation only", {nullptr, nullptr, "_.@-", nullptr}, "", fr},
+    {"none of the two", {nullptr, nullptr, "ja_JP", "ja:de"}, "es-ES", fr},
+};
+
+TEST(Langue, LeChoixSuitLesRegles) {
+    for (const Cas& c : cas) {
+        EXPECT_EQ(console::choisir_langue(c.variables, c.systeme), c.attendue) << c.nom;
+    }
+}
+
+}  // namespace
