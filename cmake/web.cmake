@@ -16,28 +16,28 @@ set(NIM_PAGE_SOURCES ${NIM_WEB}/page.py ${NIM_WEB}/page.html ${NIM_WEB}/page.css
 set(NIM_LIENS_WEB -sASYNCIFY -sSINGLE_FILE -sWASM_ASYNC_COMPILATION=0 -sENVIRONMENT=web
     -sFILESYSTEM=0 -sINCOMING_MODULE_JS_API=arguments,onAbort,wasmBinary)
 
-function(page_web jeu titre description)
+function(page_web jeu titre titre_en description)
     set_target_properties(${jeu} PROPERTIES SUFFIX ".js")
     target_link_options(${jeu} PRIVATE ${NIM_LIENS_WEB})
     set(page ${PROJECT_BINARY_DIR}/${jeu}.html)
     add_custom_command(OUTPUT ${page}
                        COMMAND Python3::Interpreter ${NIM_WEB}/page.py ${NIM_WEB}/jeu.html
-                               ${NIM_WEB}/page.css ${page} ${titre} ${description}
+                               ${NIM_WEB}/page.css ${page} ${titre} ${titre_en} ${description}
                                ${NIM_WEB}/site.js ${NIM_WEB}/page.js $<TARGET_FILE:${jeu}>
                        DEPENDS ${jeu} ${NIM_PAGE_SOURCES} ${NIM_WEB}/jeu.html ${NIM_WEB}/page.js
                        COMMENT "Making the page ${jeu}.html" VERBATIM)
     add_custom_target(${jeu}_page ALL DEPENDS ${page})
 endfunction()
 
-page_web(multiheap "multiheap - Jeu de Nim de Marienbad"
+page_web(multiheap "multiheap - Jeu de Nim de Marienbad" "multiheap - The Marienbad game of Nim"
          "Le jeu de Nim de Marienbad contre la Machine : plusieurs paquets d'allumettes, dans votre navigateur, meme hors ligne.")
-page_web(singleheap "singleheap - Jeu de Nim a un tas"
+page_web(singleheap "singleheap - Jeu de Nim a un tas" "singleheap - The game of Nim with one heap"
          "Le jeu de Nim a un tas contre la Machine : un tas d'allumettes a retirer ou a ajouter, dans votre navigateur, meme hors ligne.")
 
 set(index ${PROJECT_BINARY_DIR}/index.html)
 add_custom_command(OUTPUT ${index}
                    COMMAND Python3::Interpreter ${NIM_WEB}/page.py ${NIM_WEB}/index.html
-                           ${NIM_WEB}/page.css ${index} "Jeux de Nim en console"
+                           ${NIM_WEB}/page.css ${index} "Jeux de Nim en console" "Games of Nim in a console"
                            "Deux jeux de Nim contre la Machine, a jouer dans votre navigateur, meme hors ligne."
                            ${NIM_WEB}/site.js
                    DEPENDS ${NIM_PAGE_SOURCES} ${NIM_WEB}/index.html

@@ -75,6 +75,7 @@ void choisir_la_langue() {
                            std::getenv("LANGUAGE")};
 #endif
     fixer_langue(choisir_langue(variables, terminal().langues_du_systeme()));
+    terminal().adopter_langue(langue());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "langue.hpp"
+
 namespace console {
 
 // The process's streams and screen as the dialogue sees them. The programs run on
@@ -32,6 +34,8 @@ class Terminal {
     // The platform's own languages, colon-separated, after the locale variables:
     // the interface's on Windows, the browser's in a page; none elsewhere.
     virtual std::string_view langues_du_systeme() const { return {}; }
+    // The language chosen from them, once: a page puts its own texts in it.
+    virtual void adopter_langue(Langue /*langue*/) {}
 };
 
 // What "pause" shows on every platform while it waits for a key, in the program's language.

@@ -18,6 +18,8 @@ EM_ASYNC_JS(void, nim_touche, (), { await Nim.touche(); });
 EM_JS(void, nim_effacer, (), { Nim.effacer(); });
 EM_JS(void, nim_oublier, (), { Nim.oublier(); });
 EM_JS(void, nim_finir, (int statut), { Nim.finir(statut); });
+EM_JS(void, nim_langues, (char* tampon, int taille), { stringToUTF8(Nim.langues(), tampon, taille); });
+EM_JS(void, nim_langue, (int anglais), { Nim.langue(anglais ? "en" : "fr"); });
 
 namespace console {
 namespace {
@@ -46,6 +48,15 @@ class TerminalWeb final : public Terminal {
     void cls() override { nim_effacer(); }
 
     void finir(int statut) override { nim_finir(statut); }
+
+    // The page's `lang` parameter, or else the browser's languages.
+    std::string_view langues_du_systeme() const override {
+        static char langues[256];
+        nim_langues(langues, sizeof langues);
+        return langues;
+    }
+
+    void adopter_langue(Langue langue) override { nim_langue(langue == Langue::anglais ? 1 : 0); }
 };
 
 }  // namespace

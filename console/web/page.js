@@ -13,6 +13,20 @@ const encodeur = new TextEncoder();
 const modificateurs = new Set(["Shift", "Control", "Alt", "AltGraph", "Meta", "CapsLock",
                                "NumLock", "ScrollLock", "Fn", "FnLock", "Hyper", "Super"]);
 const LIGNES_PAR_BLOC = 64;
+
+// The page's own texts, in the language that the game chose (Nim.langue); the
+// game's own are in its catalogue. French, the default, is the page's markup.
+const TEXTES = {
+    fr: {titre: document.title, reponse: "Votre reponse", fin: "Le jeu est termine.",
+         rejouer: "Rejouer", panne: "Le jeu n'a pas pu demarrer : ",
+         wasm: "ce navigateur, ou le site qui heberge cette page, n'autorise pas son " +
+               "WebAssembly. Ouvrez la page depuis votre disque, ou dans un autre navigateur."},
+    en: {titre: document.querySelector("main").dataset.titreEn, reponse: "Your answer",
+         fin: "The game is over.", rejouer: "Play again", panne: "The game could not start: ",
+         wasm: "this browser, or the site that hosts this page, does not allow its " +
+               "WebAssembly. Open the page from your disk, or in another browser."},
+};
+let textes = TEXTES.fr;
 let attente = null;             // what the game waits for: {genre: "ligne" or "touche", suite}
 let reste = new Uint8Array(0);  // what the game has not read yet of the last line sent
 let commence = false;           // whether the game has shown anything: it did start
@@ -125,6 +139,21 @@ const Nim = {
         champ.value = "";
     },
     finir(statut) { terminer(statut); },
+    // The candidates of the game's choice of language: the address's lang parameter
+    // (?lang=en, ?lang=fr), else the browser's languages.
+    langues() {
+        const demandee = new URLSearchParams(location.search).get("lang");
+        return demandee ?? (navigator.languages ?? [navigator.language]).join(":");
+    },
+    langue(code) {
+        textes = TEXTES[code];
+        document.documentElement.lang = code;
+        document.title = textes.titre;
+        document.querySelector("h1").textContent = textes.titre;
+        journal.setAttribute("aria-label", textes.titre);
+        champ.setAttribute("aria-label", textes.reponse);
+        rejouer.textContent = textes.rejouer;
+    },
 };
 
 const en_attente_de = (genre) => attente !== null && attente.genre === genre;
@@ -233,7 +262,7 @@ function terminer(statut) {
     delete document.body.dataset.attente;
     document.body.dataset.statut = String(statut);
     champ.disabled = true;
-    annonce.textContent = "Le jeu est termine.";
+    annonce.textContent = textes.fin;
     rejouer.hidden = false;
     rejouer.focus({preventScroll: true});
     suivre_la_fin();
@@ -245,25 +274,22 @@ function pas_de_demarrage(raison) {
     document.body.dataset.statut = "erreur";
     champ.hidden = true;
     champ.disabled = true;
-    panne.textContent = `Le jeu n'a pas pu demarrer : ${raison}`;
+    panne.textContent = textes.panne + raison;
     panne.className = "certaine";
     panne.hidden = false;
 }
-
-const RAISON_WASM = "ce navigateur, ou le site qui heberge cette page, n'autorise pas son " +
-    "WebAssembly. Ouvrez la page depuis votre disque, ou dans un autre navigateur.";
 
 // An error before the game showed anything (its WebAssembly refused as it compiles)
 // is a start that failed.
 window.addEventListener("error", (e) => {
     if (!commence && document.body.dataset.statut === undefined) {
-        pas_de_demarrage(/WebAssembly/.test(e.message) ? RAISON_WASM : `${e.message}.`);
+        pas_de_demarrage(/WebAssembly/.test(e.message) ? textes.wasm : `${e.message}.`);
     }
 });
 
 var Module = {
     arguments: [],
-    onAbort: () => (commence ? terminer("erreur") : pas_de_demarrage(RAISON_WASM)),
+    onAbort: () => (commence ? terminer("erreur") : pas_de_demarrage(textes.wasm)),
 };
 // The game's WebAssembly (nim_wasm, put there by page.py), decoded by the browser
 // itself where it can: much faster than the loader's decoder.
@@ -274,5 +300,5 @@ if (typeof nim_wasm === "string" && typeof Uint8Array.fromBase64 === "function")
 // The script runs: the notice that it did not goes, and the field (autofocus) stays.
 panne.hidden = true;
 if (typeof WebAssembly !== "object") {
-    pas_de_demarrage(RAISON_WASM);
+    pas_de_demarrage(textes.wasm);
 }

@@ -3,7 +3,7 @@
 BODY, its style and script inlined, and a Content-Security-Policy that allows only
 those, by their hashes, and the hosted site's manifest and service worker.
 
-usage: page.py BODY STYLE OUTPUT TITLE DESCRIPTION [SCRIPT...]
+usage: page.py BODY STYLE OUTPUT TITLE TITLE_EN DESCRIPTION [SCRIPT...]
 
 The scripts are joined in order into the page's one script.
 """
@@ -39,7 +39,7 @@ STYLE_SANS_SCRIPT = "#panne, #reponse { display: none; }"
 
 
 def main():
-    corps, style, sortie, titre, description = sys.argv[1:6]
+    corps, style, sortie, titre, titre_en, description = sys.argv[1:7]
     with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "page.html"),
               encoding="utf-8") as f:
         page = f.read()
@@ -48,7 +48,7 @@ def main():
     with open(style, encoding="utf-8") as f:
         css = f.read()
     scripts = []
-    for chemin in sys.argv[6:]:
+    for chemin in sys.argv[7:]:
         with open(chemin, encoding="utf-8") as f:
             scripts.append(f.read())
     js = wasm_a_part("\n".join(scripts))
@@ -62,7 +62,7 @@ def main():
     if js:
         # The WebAssembly, inlined in the script, is compiled from it: nothing is fetched.
         regles[1:1] = [f"script-src {empreinte(js)}" + (" 'wasm-unsafe-eval'" if WASM in js else "")]
-    page = (page.replace("@CSP@", "; ".join(regles)).replace("@TITRE@", titre)
+    page = (page.replace("@CSP@", "; ".join(regles)).replace("@TITRE@", titre).replace("@TITRE_EN@", titre_en)
             .replace("@DESCRIPTION@", description).replace("@STYLE_SANS_SCRIPT@", STYLE_SANS_SCRIPT)
             .replace("@STYLE@", css).replace("@SCRIPT@", js))
     with open(sortie, "w", encoding="utf-8", newline="\n") as f:

@@ -26,12 +26,13 @@ function chemin() {
     throw new Error("no Chromium: install Debian's chromium or set CHROMIUM");
 }
 
-// Starts it headless, in French, without the calls home that a closed network
-// refuses; its sandbox cannot start as root.
-export async function lancer() {
-    // French, the pages' default, whatever the developer's own language.
-    const options = ["--lang=fr-FR", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync", "--disable-quic"];
+// Starts it headless, in a language (French, the pages' default, whatever the
+// developer's own; headless, navigator.languages follows --accept-lang), without
+// the calls home that a closed network refuses; its sandbox cannot start as root.
+export async function lancer(langue = "fr-FR") {
+    const options = [`--lang=${langue}`, `--accept-lang=${langue}`, "--disable-gpu", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update",
+                     "--disable-sync", "--disable-quic"];
     if (process.getuid?.() === 0) {
         options.push("--no-sandbox");
     }

@@ -13,6 +13,9 @@
 //                                                         focus, composition, defilement)
 //        node navigateur.mjs accessibilite PAGE ENTREE ECRAN  axe-core at every moment (bureau, pixel5)
 //        node navigateur.mjs hebergement ZIP              the site hosted: offline, installable, policies
+//        node navigateur.mjs partie_en PAGE ENTREE SORTIE an English game in an English browser
+//        node navigateur.mjs langue_demandee PAGE LANGUE  ?lang=LANGUE in a French browser
+//        node navigateur.mjs langue_demandee_en PAGE LANGUE  the same in an English browser
 //
 // Each page is copied alone into an empty folder and opened from there, from disk
 // (but by hebergement). The clock (Date.now) is fixed before the page loads. Prints
@@ -39,8 +42,9 @@ function evenements(sortie) {
 // Follows the transcript to the point where the game waits, as the page shows it:
 // the log since the last clear, each answer echoed, the invitation at a key wait.
 class Modele {
-    constructor(sortie) {
+    constructor(sortie, invitation) {
         this.evenements = evenements(sortie);
+        this.invitation = invitation;  // what the page shows at a key wait, in the game's language
         this.i = 0;
         this.decalage = 0;  // characters of evenements[i] already shown
         this.ecran = "";
@@ -83,7 +87,7 @@ class Modele {
             const reste = e.slice(this.decalage);
             this.decalage = 0;
             if (e === "<pause>") {
-                this.ecran += INVITATION;
+                this.ecran += this.invitation;
                 verifier(this.ecran === log, `at a key wait the log ${ecart(log, this.ecran)}`);
                 return;
             }
@@ -118,8 +122,8 @@ async function continuer(page, facon) {
 }
 
 // Plays a scripted game and compares the log with the transcript at every wait.
-async function jouer(page, entree, sortie, facons) {
-    const modele = new Modele(readFileSync(sortie, "latin1"));
+async function jouer(page, entree, sortie, facons, invitation = INVITATION) {
+    const modele = new Modele(readFileSync(sortie, "latin1"), invitation);
     const reponses = lignes(entree);
     let pauses = 0;
     for (;;) {
@@ -152,6 +156,45 @@ async function partie(navigateur, source, entree, sortie) {
     const {page, vu} = await ouvrir(navigateur, source);
     await jouer(page, entree, sortie, FACONS_DE_CONTINUER);
     verifier(vu.erreurs.length === 0, `errors on the page: ${vu.erreurs.join("; ")}`);
+}
+
+// The page's own texts, as a page in `langue` shows them.
+const TEXTES_DE_LA_PAGE = {
+    fr: {etiquette: "Votre reponse", fin: "Le jeu est termine.", titre: /Jeu de Nim/},
+    en: {etiquette: "Your answer", fin: "The game is over.", titre: /game of Nim/},
+};
+
+async function textes_de_la_page(page, langue) {
+    const attendu = TEXTES_DE_LA_PAGE[langue];
+    const vue = await page.evaluate(() => ({
+        langue: document.documentElement.lang, titre: document.title,
+        etiquette: document.getElementById("reponse").getAttribute("aria-label"),
+        fin: document.getElementById("annonce").textContent,
+    }));
+    verifier(vue.langue === langue, `the page's language is '${vue.langue}', expected '${langue}'`);
+    verifier(attendu.titre.test(vue.titre), `the title is '${vue.titre}'`);
+    verifier(vue.etiquette === attendu.etiquette, `the field is labelled '${vue.etiquette}'`);
+    verifier(vue.fin === "" || vue.fin === attendu.fin, `the end notice says '${vue.fin}'`);
+}
+
+// An English game in a browser whose language is English (partie_en): the game and
+// the page's own texts in English, to the end.
+async function partie_en(navigateur, source, entree, sortie) {
+    const {page, vu} = await ouvrir(navigateur, source);
+    await jouer(page, entree, sortie, FACONS_DE_CONTINUER, "Press any key to continue...");
+    await textes_de_la_page(page, "en");
+    verifier(await page.$eval("#annonce", (e) => e.textContent) === TEXTES_DE_LA_PAGE.en.fin,
+             "no English end notice");
+    verifier(vu.erreurs.length === 0, `errors on the page: ${vu.erreurs.join("; ")}`);
+}
+
+// The address's lang parameter wins over the browser's language, from disk too.
+async function langue_demandee(navigateur, source, demandee) {
+    const {page} = await ouvrir(navigateur, source, HORLOGE, null, `?lang=${demandee}`);
+    verifier(await etat(page) === "ligne", "the page does not start with a question");
+    const titre = {fr: "JEUX de NIM", en: "GAMES of NIM"}[demandee];
+    verifier((await journal(page)).includes(titre), `?lang=${demandee}: the game does not speak it`);
+    await textes_de_la_page(page, demandee);
 }
 
 // On a phone: a touch screen, a narrow viewport; every wait ended by a tap, every
@@ -232,17 +275,22 @@ async function archive(navigateur, zip) {
                       "site-192.png", "site-512.png", "sw.js"];
     verifier(JSON.stringify(fichiers) === JSON.stringify(attendus), `the zip holds ${fichiers}`);
     for (const jeu of ["multiheap", "singleheap"]) {
-        const page = await navigateur.newPage();
-        await page.goto(pathToFileURL(join(dossier, racine, "index.html")).href);
-        await Promise.all([page.waitForNavigation(), page.click(`a[href="${jeu}.html"]`)]);
-        verifier(await etat(page) === "ligne", `${jeu} does not start with a question`);
-        verifier((await journal(page)).includes("JEUX de NIM"), `${jeu} shows no introduction`);
-        await page.close();
+        for (const [langue, titre] of [["fr", "JEUX de NIM"], ["en", "GAMES of NIM"]]) {
+            const page = await navigateur.newPage();
+            await page.goto(pathToFileURL(join(dossier, racine, "index.html")).href);
+            await Promise.all([page.waitForNavigation(), page.click(`a[href="${jeu}.html?lang=${langue}"]`)]);
+            verifier(await etat(page) === "ligne", `${jeu} (${langue}) does not start with a question`);
+            verifier((await journal(page)).includes(titre), `${jeu} (${langue}) shows no introduction in its language`);
+            verifier(await page.evaluate(() => document.documentElement.lang) === langue,
+                     `${jeu} (${langue}): the page's language is not ${langue}`);
+            await page.close();
+        }
     }
 }
 
 const [cas, ...parametres] = process.argv.slice(2);
-const essais = {partie, telephone, chargement, horloge, archive, plateaux, fin_zoomee,
+const essais = {partie, partie_en, langue_demandee, langue_demandee_en: langue_demandee,
+                telephone, chargement, horloge, archive, plateaux, fin_zoomee,
                 clavier: (navigateur, nom, source) => CLAVIER[nom](navigateur, source),
                 accessibilite, hebergement};
 if (!(cas in essais) || parametres.length === 0 || (cas === "clavier" && !(parametres[0] in CLAVIER))) {
@@ -252,7 +300,7 @@ if (!(cas in essais) || parametres.length === 0 || (cas === "clavier" && !(param
 let navigateur = null;
 let statut = 1;
 try {
-    navigateur = await lancer();
+    navigateur = await lancer(cas.endsWith("_en") ? "en-US" : "fr-FR");
     await essais[cas](navigateur, ...parametres);
     console.log("1 passed, 0 failed");
     statut = 0;

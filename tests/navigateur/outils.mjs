@@ -30,9 +30,9 @@ export function ecart(recu, attendu, contexte = 80) {
 }
 
 // Opens a copy of the page alone in an empty folder, with the clock fixed, on a
-// device or a viewport if one is given, and notes every request and every message
-// of its console.
-export async function ouvrir(navigateur, source, horloge = HORLOGE, appareil = null) {
+// device or a viewport if one is given, with a query (`recherche`, "?lang=en"), and
+// notes every request and every message of its console.
+export async function ouvrir(navigateur, source, horloge = HORLOGE, appareil = null, recherche = "") {
     const dossier = mkdtempSync(join(tmpdir(), "nim-page-"));
     dossiers.push(dossier);
     const copie = join(dossier, basename(source));
@@ -48,7 +48,7 @@ export async function ouvrir(navigateur, source, horloge = HORLOGE, appareil = n
     page.on("console", (m) => vu.messages.push(`${m.type()}: ${m.text()}`));
     page.on("pageerror", (e) => vu.erreurs.push(e.message));
     await page.evaluateOnNewDocument((t) => { Date.now = () => t; }, horloge);
-    await page.goto(vu.url);
+    await page.goto(vu.url + recherche);
     return {page, vu};
 }
 
