@@ -1,5 +1,6 @@
 # The Windows release, made by CPack: a portable zip and an NSIS installer, each
-# with the two games, a French LISEZMOI.txt in CR LF and the licence. Each game
+# with the two games, a French LISEZMOI.txt and an English README.txt in CR LF and
+# the licence. Each game
 # carries a version resource.
 
 # The icon and version resource of a game, with its French description.
@@ -24,12 +25,15 @@ function(texte_windows source cible)
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${cible} "${contenu}")
 endfunction()
 texte_windows(${PROJECT_SOURCE_DIR}/paquet/LISEZMOI.txt LISEZMOI.txt)
+texte_windows(${PROJECT_SOURCE_DIR}/paquet/README.txt README.txt)
 texte_windows(${PROJECT_SOURCE_DIR}/LICENSE LICENSE)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${PROJECT_SOURCE_DIR}/paquet/LISEZMOI.txt ${PROJECT_SOURCE_DIR}/LICENSE)
+             ${PROJECT_SOURCE_DIR}/paquet/LISEZMOI.txt ${PROJECT_SOURCE_DIR}/paquet/README.txt
+             ${PROJECT_SOURCE_DIR}/LICENSE)
 
 install(TARGETS multiheap singleheap RUNTIME DESTINATION .)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/LISEZMOI.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/LISEZMOI.txt ${CMAKE_CURRENT_BINARY_DIR}/README.txt
+              ${CMAKE_CURRENT_BINARY_DIR}/LICENSE
         DESTINATION .)
 
 set(CPACK_GENERATOR ZIP NSIS)

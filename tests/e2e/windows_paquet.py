@@ -137,14 +137,18 @@ def main():
         verifier(f"icon of {jeu}.exe", icone_de(os.path.join(construit, jeu, jeu + ".exe")))
 
     with tempfile.TemporaryDirectory() as prefixe, tempfile.TemporaryDirectory() as ici:
-        env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=prefixe, LANG="C", LC_ALL="C")
+        # The installer speaks the interface's language, which Wine takes from the
+        # locale: French, as the checks expect, but at the last install, English.
+        env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=prefixe, LANG="fr_FR.UTF-8",
+                   LC_ALL="fr_FR.UTF-8")
+        env_anglais = dict(env, LANG="en_US.UTF-8", LC_ALL="en_US.UTF-8")
         subprocess.run(["wineboot", "-i"], env=env, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=300, check=False)
 
         with zipfile.ZipFile(zip_) as z:
             noms = sorted(os.path.basename(n) for n in z.namelist())
             z.extractall(ici)
-        verifier("zip contents", noms == ["LICENSE", "LISEZMOI.txt", "multiheap.exe",
+        verifier("zip contents", noms == ["LICENSE", "LISEZMOI.txt", "README.txt", "multiheap.exe",
                                           "singleheap.exe"], str(noms))
         lisezmoi = glob.glob(os.path.join(ici, "*", "LISEZMOI.txt"))[0]
         with open(lisezmoi, "rb") as f:
@@ -157,15 +161,18 @@ def main():
         installe = os.path.join(prefixe, "drive_c", "Program Files", DOSSIER)
         menu = os.path.join(prefixe, "drive_c", "ProgramData", "Microsoft", "Windows",
                             "Start Menu", "Programs", DOSSIER)
-        fichiers = ["multiheap.exe", "singleheap.exe", "LISEZMOI.txt", "LICENSE", "Desinstaller.exe"]
+        fichiers = ["multiheap.exe", "singleheap.exe", "LISEZMOI.txt", "README.txt", "LICENSE",
+                    "Desinstaller.exe"]
         raccourcis_voulus = {"Nim de Marienbad.lnk", "Nim a un tas.lnk", "Lisez-moi.lnk",
                              "Desinstaller.lnk"}
+        raccourcis_anglais = {"Marienbad Nim.lnk", "Nim with one heap.lnk", "Read me.lnk",
+                              "Uninstall.lnk"}
 
-        def install_entiere(quand):
+        def install_entiere(quand, voulus=raccourcis_voulus):
             manque = [f for f in fichiers if not os.path.isfile(os.path.join(installe, f))]
             verifier(f"{quand}: the installed files", not manque, f"missing {manque}")
             raccourcis = set(os.listdir(menu)) if os.path.isdir(menu) else set()
-            verifier(f"{quand}: the Start-menu shortcuts", raccourcis_voulus <= raccourcis,
+            verifier(f"{quand}: the Start-menu shortcuts", voulus == raccourcis,
                      str(sorted(raccourcis)))
             entree = wine(["reg", "query", CLE], env, attendre=False, capture_output=True)
             verifier(f"{quand}: the Add/Remove Programs entry",
@@ -189,7 +196,7 @@ def main():
                      if os.path.exists(installe) else "")
             verifier(f"{quand}: the shortcuts", not os.path.exists(menu))
             entree = wine(["reg", "query", CLE], env, capture_output=True)
-            verifier(f"{quand}: the entry", entree.returncode != 0, entree.stdout.decode())
+            verifier(f"{quand}: the entry", entree.returncode != 0, entree.stdout.decode(errors="replace"))
 
         wine([setup, "/S"], env)
         partie_installee("installed")
@@ -211,13 +218,13 @@ def main():
         subprocess.run(["wineserver", "-w"], env=env, timeout=300, check=False)
         desinstallee("uninstalled in place")
 
-        wine([setup, "/S"], env)
-        install_entiere("installed again")
-        wine([os.path.join(installe, "Desinstaller.exe"), "/S"], env)
+        wine([setup, "/S"], env_anglais)
+        install_entiere("installed again, in English", raccourcis_anglais)
+        wine([os.path.join(installe, "Desinstaller.exe"), "/S"], env_anglais)
         fin = time.monotonic() + 60
         while os.path.exists(installe) and time.monotonic() < fin:
             time.sleep(0.5)
-        desinstallee("uninstalled with /S")
+        desinstallee("uninstalled with /S, in English")
     echecs = resultats.count(False)
     print(f"{len(resultats) - echecs} passed, {echecs} failed")
     return 1 if echecs else 0
