@@ -1,5 +1,6 @@
 # Installed like a Unix console game, by Debian's policy for games: the programs
-# in games/, their manual pages, compressed, in share/man/man6/, a menu entry
+# in games/, their manual pages, compressed, in share/man/man6/ (English) and
+# share/man/fr/man6/ (French), a menu entry
 # each in share/applications/ with its icon in share/icons/ and its AppStream
 # metainfo in share/metainfo/, and the licence and changelog in share/doc/; and a
 # Debian package made by CPack, dated by NIM_EPOQUE.
@@ -10,6 +11,7 @@ set(NIM_DOC ${CMAKE_INSTALL_DATAROOTDIR}/doc/${NIM_PAQUET})
 # Compresses a file for the package, as Debian wants it: no name or time stamp.
 function(compresser source cible)
     add_custom_command(OUTPUT ${cible}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/fr
                        COMMAND gzip -9 -n -c ${source} > ${cible}
                        DEPENDS ${source}
                        COMMENT "Compressing ${source}")
@@ -46,8 +48,10 @@ endfunction()
 
 function(installer_jeu jeu)
     set(page ${CMAKE_CURRENT_BINARY_DIR}/${jeu}.6.gz)
+    set(page_fr ${CMAKE_CURRENT_BINARY_DIR}/fr/${jeu}.6.gz)
     compresser(${PROJECT_SOURCE_DIR}/${jeu}/${jeu}.6 ${page})
-    add_custom_target(${jeu}_page ALL DEPENDS ${page})
+    compresser(${PROJECT_SOURCE_DIR}/${jeu}/fr/${jeu}.6 ${page_fr})
+    add_custom_target(${jeu}_page ALL DEPENDS ${page} ${page_fr})
     install(TARGETS ${jeu} RUNTIME DESTINATION games)
     # The compilers' names and versions, which the .comment section holds, are no
     # part of the installed game.
@@ -55,6 +59,7 @@ function(installer_jeu jeu)
                                   \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/${jeu}\"
                                   COMMAND_ERROR_IS_FATAL ANY)")
     install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+    install(FILES ${page_fr} DESTINATION ${CMAKE_INSTALL_MANDIR}/fr/man6)
     installer_entree(${jeu})
     installer_icones(${jeu})
     set(DATE_VERSION ${NIM_DATE_VERSION})

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 travail="$(mktemp -d)"
 trap 'rm -rf "$travail"' EXIT
 
-for page in multiheap/multiheap.6 singleheap/singleheap.6; do
+for page in multiheap/multiheap.6 singleheap/singleheap.6 multiheap/fr/multiheap.6 singleheap/fr/singleheap.6; do
     avis="$(groff -man -ww -z "$page" 2>&1; mandoc -T lint -W warning "$page" 2>&1
             LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)" || true
     [ -z "$avis" ] || { echo "$avis"; echo "manual page $page: warnings"; exit 1; }
@@ -25,6 +25,7 @@ dpkg-deb -c "$paquet"
 # the programs installed there.
 DESTDIR="$travail/dest" cmake --install build/paquet --prefix /opt/nim >/dev/null
 installes=(share/man/man6/multiheap.6.gz share/man/man6/singleheap.6.gz
+           share/man/fr/man6/multiheap.6.gz share/man/fr/man6/singleheap.6.gz
            share/doc/nim-allumettes/copyright share/doc/nim-allumettes/changelog.gz)
 for jeu in multiheap singleheap; do
     id="org.nim_allumettes.$jeu"
@@ -46,6 +47,21 @@ for jeu in multiheap singleheap; do
 done
 desktop-file-validate "$travail"/dest/opt/nim/share/applications/*.desktop
 echo "install under a prefix: ok, menu entries valid"
+
+# English by default, French by the locale: the menu entries and the manual pages.
+for jeu in multiheap singleheap; do
+    entree="$travail/dest/opt/nim/share/applications/org.nim_allumettes.$jeu.desktop"
+    for cle in Name GenericName Comment Keywords; do
+        grep -q "^$cle=" "$entree" && grep -q "^$cle\[fr\]=" "$entree" ||
+            { echo "$entree: no $cle in English and in French"; exit 1; }
+    done
+    # man finds the French page under fr/ in a French locale, which this machine may lack.
+    pages="$travail/dest/opt/nim/share/man"
+    MANWIDTH=80 man -M "$pages" "$jeu" 2>/dev/null | grep -q '^NAME' || { echo "$jeu(6) is not English"; exit 1; }
+    MANWIDTH=80 man -l "$pages/fr/man6/$jeu.6.gz" 2>/dev/null | grep -q '^NOM' ||
+        { echo "fr/man6/$jeu.6 is not French"; exit 1; }
+done
+echo "languages: menu entries and manual pages in English and French"
 
 # The icons are what their SVG sources give.
 python3 paquet/icones/faire.py --verifier
