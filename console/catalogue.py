@@ -10,7 +10,7 @@ It refuses (exit status 1, naming the entry) a catalogue whose English is not th
 French text's match: an entry without a name or twice the same, a translation
 missing or fuzzy, not ASCII, or whose leading and trailing blanks and line breaks,
 answer digits in brackets ([0], [1], [2]) or placeholders ({0}, {1}...) differ
-from the French; and a question (a name that starts with question_) longer than
+from the French, or with a brace that is no placeholder; and a question (a name that starts with question_) longer than
 the prompt buffer holds.
 """
 import os
@@ -88,6 +88,9 @@ def fautes(entree):
         yield "not ASCII"
     if bords(francais) != bords(anglais):
         yield "not the French text's leading and trailing blanks and line breaks"
+    for langue, t in (("French", francais), ("English", anglais)):
+        if re.search(r"[{}]", re.sub(r"\{[0-9]+\}", "", t)):
+            yield f"a brace in the {langue} text that is no placeholder"
     for motif, quoi in ((r"\[[0-9]\]", "answer digits"), (r"\{[0-9]+\}", "placeholders")):
         if sorted(re.findall(motif, francais)) != sorted(re.findall(motif, anglais)):
             yield f"not the French text's {quoi}"

@@ -26,6 +26,7 @@ FAUTIFS = [
     ('msgctxt "a"\nmsgid " \\n \\t texte "\nmsgstr "\\n \\t text "\n', "leading and trailing"),
     ('msgctxt "a"\nmsgid " \\n \\t texte \\n"\nmsgstr " \\n \\t text "\n', "leading and trailing"),
     ('msgctxt "a"\nmsgid "texte"\nmsgstr "t\xc3\xa9xt"\n', "ASCII"),
+    ('msgctxt "a"\nmsgid "{0} texte"\nmsgstr "{0} {text"\n', "brace"),
     ('#, fuzzy\nmsgctxt "a"\nmsgid "texte"\nmsgstr "text"\n', "fuzzy"),
     ('msgctxt "a"\nmsgid "texte"\nmsgstr ""\n', "not translated"),
     ('msgid "texte"\nmsgstr "text"\n', "msgctxt"),
