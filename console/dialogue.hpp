@@ -25,14 +25,15 @@ struct Dialogue {
     std::int32_t valeur2;            // answer of types 1, 2 and 3: controle
     std::int32_t valeur0;            // answer of type 9: controle
     char entree[taille_entree + 1];  // the last line read, without its line end: controle
-    char message[taille_message];    // the prompt: demander, or the caller
+    char message[taille_message];    // the prompt: demander
     std::int32_t l;                  // prompt length: controle
     std::int32_t l1;                 // characters stored of the last line: controle
     std::int32_t a;                  // scratch of controle's number scan: position examined
     std::int32_t a1;                 // scratch of controle's number scan: next position to examine
     std::int32_t refaire;            // refaire_oui while the question must be asked again: controle
     std::int32_t valtest2;           // scratch of valtest: value of the character it classified
-    std::minstd_rand0 gen;  // the program's only random generator: seeded by main, drawn by random
+    std::minstd_rand0 gen;  // the program's only random generator: seeded by each game's etat.cpp
+                            // static initializer before main runs, drawn by random
 };
 
 // The record of the running program; each program defines it beside its game record.

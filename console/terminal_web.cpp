@@ -18,7 +18,8 @@ EM_ASYNC_JS(void, nim_touche, (), { await Nim.touche(); });
 EM_JS(void, nim_effacer, (), { Nim.effacer(); });
 EM_JS(void, nim_oublier, (), { Nim.oublier(); });
 EM_JS(void, nim_finir, (int statut), { Nim.finir(statut); });
-EM_JS(void, nim_langues, (char* tampon, int taille), { stringToUTF8(Nim.langues(), tampon, taille); });
+EM_JS(void, nim_langues, (char* tampon, int taille),
+      { stringToUTF8(Nim.langues(), tampon, taille); });
 EM_JS(void, nim_langue, (int anglais), { Nim.langue(anglais ? "en" : "fr"); });
 
 namespace console {

@@ -67,9 +67,12 @@ struct Etat : console::Dialogue {
     std::int32_t config;       // config_classique or config_perso: premiere_partie
     std::int32_t dernier;      // dernier_gagne or dernier_perd: premiere_partie
     std::int32_t tour;         // whose turn, tour_*: jouer, tour_joueur, annonce, teststop, testfin
-    std::int32_t njeux;        // matches of the current move: demander_retrait, choixjeu, restaurer
-    std::int32_t ntas;  // heap of the current move, 0 none: tirer_paquet, choixjeu, config1/2, main
-    std::int32_t moins;  // matches the board shows taken from heap ntas, 0 none: montrer_coup, main
+    std::int32_t njeux;  // matches of the current move: demander_retrait, choixjeu, the endgame
+                         // (fin_de_jeu), restaurer, effacer_etat, main
+    std::int32_t ntas;   // heap of the current move, 0 none: tirer_paquet, choixjeu, the endgame
+                         // (fin_de_jeu), config1/2, premiere_partie, restaurer, effacer_etat, main
+    std::int32_t moins;  // matches the board shows taken from heap ntas, 0 none: montrer_coup,
+                         // restaurer, effacer_etat, main
     std::int32_t tas;  // heap size named by the player, or tas_aucun: tour_joueur, demander_paquet
     std::int32_t pastas;   // scratch of demander_paquet: oui while no heap holds tas matches
     std::int32_t k;        // scratch of tirer_paquet and choixjeu: candidates counted in tirage
@@ -87,7 +90,7 @@ struct Etat : console::Dialogue {
     std::int32_t nval;         // scratch of choixjeu: size the machine leaves in heap ntas
     std::int32_t T;            // scratch of parite: digits counted in a column
     std::int32_t s;            // highest odd column, 0 none: parite, read by choixjeu
-    std::uint16_t seed;        // the clock's low 16 bits: main, at start-up
+    std::uint16_t seed;  // the clock's low 16 bits: etat.cpp's static initializer, before main
 };
 
 extern Etat etat;

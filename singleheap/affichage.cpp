@@ -16,17 +16,17 @@ using console::repeter;
 
 constexpr char barre[] = "|  ";
 constexpr char ecart_groupe[] = "   ";
-// A full row of the plain display: 20 bars, a gap after the 10th, then the row break.
-constexpr std::string_view gap_dix = "       ";
+// A full row of the simple display (no help): 20 bars, a gap after the 10th, then the row break.
+constexpr std::string_view ecart_dix = "       ";
 constexpr std::string_view saut_rangee = "\n \n               ";
 constexpr auto rangee_pleine = [] {
-    std::array<char, 20 * 3 + gap_dix.size() + saut_rangee.size()> r{};
+    std::array<char, 20 * 3 + ecart_dix.size() + saut_rangee.size()> r{};
     std::size_t p = 0;
     for (int b = 1; b <= 20; ++b) {
         for (const char c : std::string_view(barre)) {
             r[p++] = c;
         }
-        const std::string_view apres = b == 20 ? saut_rangee : b == 10 ? gap_dix : "";
+        const std::string_view apres = b == 20 ? saut_rangee : b == 10 ? ecart_dix : "";
         for (const char c : apres) {
             r[p++] = c;
         }
@@ -43,13 +43,13 @@ void ligne_compte() {
                            {etat.ntas});
 }
 
-void plain() {
+void tas_simple() {
     ecrire("               ");
     repeter(rangee, etat.ntas / 20);
     const std::int32_t reste = etat.ntas % 20;
     repeter(barre, std::min(reste, 10));
     if (reste >= 10) {
-        ecrire(gap_dix);
+        ecrire(ecart_dix);
         repeter(barre, reste - 10);
     }
 }
@@ -148,7 +148,7 @@ void aide_ajout() {
 std::int32_t affichage() {
     ligne_compte();
     if (etat.flag != flag_aide || etat.dernier == dernier_non_choisi) {
-        plain();
+        tas_simple();
     } else if (retrait()) {
         aide_retrait();
     } else {

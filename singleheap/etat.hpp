@@ -54,7 +54,7 @@ struct Etat : console::Dialogue {
     std::int32_t recommencer;  // recommencer_*: main, questions_rejouer
     std::int32_t debut;        // debut_*: main, questions_rejouer, testfin, teststop
     std::int32_t m;  // scratch of affichage (the help's first bars) and choixjeu (a draw's bound)
-    std::int32_t seed;  // the clock's low 32 bits: main, at start-up
+    std::int32_t seed;  // the clock's low 32 bits: etat.cpp's static initializer, before main
 };
 
 extern Etat etat;

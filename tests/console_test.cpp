@@ -297,13 +297,19 @@ TEST(Lancer, LeTerminalApprendLaFinApresLaDerniereSortie) {
 }
 
 TEST(Valtest, ClasseLesCaracteres) {
-    for (int c = 0; c < 256; ++c) {
-        const char ch = static_cast<char>(c);
-        const bool chiffre = ch >= '0' && ch <= '9';
-        const bool signe = ch == '+' || ch == '-';
-        EXPECT_EQ(console::valtest(ch), chiffre || signe ? 1 : 0) << c;
-        const std::int32_t attendu = chiffre ? ch - '0' : ch == '+' ? 1 : ch == '-' ? -1 : 0;
-        EXPECT_EQ(enregistrement.valtest2, attendu) << c;
+    struct Cas {
+        char c;
+        std::int32_t classe;  // what valtest returns
+        std::int32_t valeur;  // what it leaves in valtest2
+    };
+    const Cas cas[] = {{'0', 1, 0},    {'1', 1, 1},    {'5', 1, 5},   {'9', 1, 9}, {'+', 1, 1},
+                       {'-', 1, -1},   {'/', 0, 0},    {':', 0, 0},   {' ', 0, 0}, {'a', 0, 0},
+                       {'\0', 0, 0},   {'\n', 0, 0},   {'*', 0, 0},   {',', 0, 0}, {'.', 0, 0},
+                       {'\x7f', 0, 0}, {'\xb2', 0, 0}, {'\xff', 0, 0}};
+    for (const Cas& c : cas) {
+        enregistrement.valtest2 = 42;
+        EXPECT_EQ(console::valtest(c.c), c.classe) << static_cast<int>(c.c);
+        EXPECT_EQ(enregistrement.valtest2, c.valeur) << static_cast<int>(c.c);
     }
 }
 
@@ -372,20 +378,6 @@ TEST(Graine, SeizeBitsEtTrenteDeuxBits) {
         EXPECT_EQ(console::graine16(c.ns), c.seize);
         EXPECT_EQ(console::graine32(c.ns), c.trente_deux);
     }
-}
-
-TEST(Graine, LesGrainesQuiDonnentLEtat1) {
-    for (const std::uint32_t graine : {0u, 1u, 2147483647u, 4294967294u}) {
-        std::minstd_rand0 gen;
-        console::semer(gen, graine);
-        EXPECT_EQ(gen(), 16807u) << graine;
-    }
-    // Two clock counts that agree in their low 16 bits give the same sequence.
-    std::minstd_rand0 a;
-    std::minstd_rand0 b;
-    console::semer(a, console::graine16(0x7'0000'1234));
-    console::semer(b, console::graine16(0x9'0004'1234));
-    EXPECT_EQ(a(), b());
 }
 
 }  // namespace

@@ -51,13 +51,4 @@ std::vector<std::string> lignes_du_plateau(const std::string& transcript) {
     return lignes;
 }
 
-std::string sans_marques(std::string texte) {
-    for (const std::string_view marque : {std::string_view("<pause>"), std::string_view("<CLS>")}) {
-        for (auto p = texte.find(marque); p != std::string::npos; p = texte.find(marque, p)) {
-            texte.erase(p, marque.size());
-        }
-    }
-    return texte;
-}
-
 }  // namespace essai

@@ -18,9 +18,6 @@ std::string fixture(std::string_view nom);
 // The names of the scripted games of a program: each NAME.entree of its folder.
 std::vector<std::string> scripts(std::string_view programme);
 
-// Removes the screen command markers, for a transcript seen through a pipe.
-std::string sans_marques(std::string texte);
-
 // The language of a scripted game, in force while it lives: English for a fixture
 // whose name ends in _en, French (the default) otherwise.
 class LangueDuScript {

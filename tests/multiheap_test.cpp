@@ -309,6 +309,19 @@ essai::Partie partie(const std::string& script) {
 
 class Dialogue : public testing::TestWithParam<std::string> {};
 
+// The seeds that the generator takes for 1 (0, and those equal to 1 or 0 modulo
+// 2^31 - 1) play the very game that the transcript holds for the seed 1.
+TEST(Graine, LesGrainesPriseesPour1JouentLaPartieDe1) {
+    const std::string script = essai::fixture("multiheap/recommencer.entree");
+    const std::string attendu = essai::fixture("multiheap/recommencer.sortie");
+    for (const std::uint32_t graine : {0u, 2147483647u, 2147483648u, 4294967294u}) {
+        EXPECT_EQ(essai::partie(etat, multiheap::main, script, graine).transcript, attendu)
+            << graine;
+    }
+    // The game does depend on its seed: another one plays another game.
+    EXPECT_NE(essai::partie(etat, multiheap::main, script, 2).transcript, attendu);
+}
+
 // One script, one clock, in French and in English: the same boards, the same end.
 TEST(Langues, LesMemesPlateauxEtLaMemeFin) {
     const std::string script = essai::fixture("multiheap/machine_en.entree");

@@ -102,7 +102,7 @@ TEST(Affichage, LigneDuCompteEtBarresSimples) {
         {45, " \n \n    45  allumettes : \n \n               " + rangee + rangee + fois(barre, 5)},
     };
     for (const Cas& c : cas) {
-        // Mode 2 with no rule chosen yet still gives the plain display.
+        // Mode 2 with no rule chosen yet still gives the simple display.
         jeu(50, 1, 3, c.ntas, singleheap::dernier_non_choisi, singleheap::flag_aide);
         EXPECT_EQ(transcript(singleheap::affichage), c.attendu) << c.ntas;
         jeu(50, 1, 3, c.ntas, singleheap::dernier_gagne, singleheap::flag_historique);
