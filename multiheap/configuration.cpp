@@ -16,14 +16,6 @@ constexpr std::int32_t maxval_classique() {
     return plus_grand;
 }
 
-constexpr std::int32_t chiffres(std::int32_t valeur) {
-    std::int32_t n = 0;
-    for (; valeur != 0; valeur /= 2) {
-        ++n;
-    }
-    return n;
-}
-
 }  // namespace
 
 std::int32_t config1() {
@@ -60,12 +52,7 @@ std::int32_t config2() {
             etat.maxval = etat.val[h];
         }
     }
-    etat.n = 0;
-    etat.valdec = etat.maxval;
-    while (etat.valdec != 0) {
-        etat.valdec /= 2;
-        ++etat.n;
-    }
+    etat.n = chiffres(etat.maxval);
     etat.ntas = 0;
     remplissage();
     return 0;

@@ -86,7 +86,7 @@ struct Etat : console::Dialogue {
     std::int32_t un;           // scratch of tour_machine: heaps holding exactly one match
     std::int32_t u;            // scratch of tour_machine: highest heap holding one match
     std::int32_t changement;   // scratch of tour_machine: oui when the endgame rule plays
-    std::int32_t valdec;       // scratch of ecrire_chiffres and config2: a value split into digits
+    std::int32_t valdec;       // scratch of ecrire_chiffres: a value split into digits
     std::int32_t nval;         // scratch of choixjeu: size the machine leaves in heap ntas
     std::int32_t T;            // scratch of parite: digits counted in a column
     std::int32_t s;            // highest odd column, 0 none: parite, read by choixjeu
@@ -101,6 +101,15 @@ std::int32_t config2();
 // Binary table.
 std::int32_t remplissage();
 void ecrire_chiffres(std::int32_t h, std::int32_t taille);  // row h of the binary table
+
+// The binary digits of a value, 0 for 0: the columns a heap of that size needs.
+constexpr std::int32_t chiffres(std::int32_t valeur) {
+    std::int32_t n = 0;
+    for (; valeur != 0; valeur /= 2) {
+        ++n;
+    }
+    return n;
+}
 std::int32_t parite();
 // Board.
 std::int32_t affichage();

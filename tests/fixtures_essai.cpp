@@ -1,10 +1,14 @@
 #include "fixtures_essai.hpp"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "comparaison.hpp"
 
 namespace essai {
 
@@ -38,6 +42,26 @@ LangueDuScript::LangueDuScript(std::string_view nom) {
 
 LangueDuScript::~LangueDuScript() {
     console::fixer_langue(console::Langue::francais);
+}
+
+void verifier_le_script(Jouer partie, const std::string& nom) {
+    const LangueDuScript langue(nom);
+    const Partie p = partie(fixture(nom + ".entree"));
+    EXPECT_EQ(p.statut, 1);
+    comparer_fixture(p.transcript, nom + ".sortie");
+}
+
+void verifier_les_deux_langues(Jouer partie, const std::string& script) {
+    const Partie francaise = partie(script);
+    const Partie anglaise = [&] {
+        const LangueDuScript langue("_en");
+        return partie(script);
+    }();
+    EXPECT_NE(francaise.transcript, anglaise.transcript);
+    EXPECT_EQ(francaise.statut, anglaise.statut);
+    const auto plateaux = lignes_du_plateau(francaise.transcript);
+    EXPECT_FALSE(plateaux.empty());
+    EXPECT_EQ(plateaux, lignes_du_plateau(anglaise.transcript));
 }
 
 std::vector<std::string> lignes_du_plateau(const std::string& transcript) {

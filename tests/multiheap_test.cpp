@@ -29,9 +29,7 @@ void tas(std::initializer_list<std::int32_t> tailles) {
         etat.maxval = std::max(etat.maxval, t);
     }
     etat.N = h;
-    for (std::int32_t v = etat.maxval; v != 0; v /= 2) {
-        ++etat.n;
-    }
+    etat.n = multiheap::chiffres(etat.maxval);
 }
 
 // A board drawn with '.' for each blank, one string a line.
@@ -322,27 +320,12 @@ TEST(Graine, LesGrainesPriseesPour1JouentLaPartieDe1) {
     EXPECT_NE(essai::partie(etat, multiheap::main, script, 2).transcript, attendu);
 }
 
-// One script, one clock, in French and in English: the same boards, the same end.
 TEST(Langues, LesMemesPlateauxEtLaMemeFin) {
-    const std::string script = essai::fixture("multiheap/machine_en.entree");
-    const essai::Partie francaise = partie(script);
-    const essai::Partie anglaise = [&script] {
-        const essai::LangueDuScript langue("_en");
-        return partie(script);
-    }();
-    EXPECT_NE(francaise.transcript, anglaise.transcript);
-    EXPECT_EQ(francaise.statut, anglaise.statut);
-    const auto plateaux = essai::lignes_du_plateau(francaise.transcript);
-    EXPECT_FALSE(plateaux.empty());
-    EXPECT_EQ(plateaux, essai::lignes_du_plateau(anglaise.transcript));
+    essai::verifier_les_deux_langues(partie, essai::fixture("multiheap/machine_en.entree"));
 }
 
 TEST_P(Dialogue, TranscriptComplet) {
-    const std::string nom = "multiheap/" + GetParam();
-    const essai::LangueDuScript langue(nom);
-    const essai::Partie p = partie(essai::fixture(nom + ".entree"));
-    EXPECT_EQ(p.statut, 1);
-    essai::comparer_fixture(p.transcript, nom + ".sortie");
+    essai::verifier_le_script(partie, "multiheap/" + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Dialogue, testing::ValuesIn(essai::scripts("multiheap")),

@@ -85,6 +85,12 @@ TEST(Configuration, NombresPersonnalises) {
     }
 }
 
+// The board's first line, the heap's count: what affichage writes before the bars.
+std::string ligne_compte(std::int32_t ntas) {
+    return " \n \n    " + std::to_string(ntas) +
+           (ntas > 1 ? "  allumettes : \n \n" : "  allumette  :  \n \n");
+}
+
 TEST(Affichage, LigneDuCompteEtBarresSimples) {
     struct Cas {
         std::int32_t ntas;
@@ -140,9 +146,7 @@ TEST(Affichage, AideDUnJeuQuiRetire) {
     };
     for (const Cas& c : cas) {
         jeu(c.N, c.n, c.jmax, c.ntas, c.dernier);
-        const std::string compte = " \n \n    " + std::to_string(c.ntas) +
-                                   (c.ntas > 1 ? "  allumettes : \n \n" : "  allumette  :  \n \n");
-        EXPECT_EQ(transcript(singleheap::affichage), compte + c.attendu)
+        EXPECT_EQ(transcript(singleheap::affichage), ligne_compte(c.ntas) + c.attendu)
             << c.ntas << " rule " << c.dernier;
     }
 }
@@ -176,9 +180,7 @@ TEST(Affichage, AideDUnJeuQuiAjoute) {
     };
     for (const Cas& c : cas) {
         jeu(c.N, c.n, c.jmax, c.ntas, c.dernier);
-        const std::string compte = " \n \n    " + std::to_string(c.ntas) +
-                                   (c.ntas > 1 ? "  allumettes : \n \n" : "  allumette  :  \n \n");
-        EXPECT_EQ(transcript(singleheap::affichage), compte + c.attendu)
+        EXPECT_EQ(transcript(singleheap::affichage), ligne_compte(c.ntas) + c.attendu)
             << c.N << " to " << c.n << " at " << c.ntas << " rule " << c.dernier;
     }
 }
@@ -275,27 +277,12 @@ essai::Partie partie(const std::string& script) {
 
 class Dialogue : public testing::TestWithParam<std::string> {};
 
-// One script, one clock, in French and in English: the same boards, the same end.
 TEST(Langues, LesMemesPlateauxEtLaMemeFin) {
-    const std::string script = essai::fixture("singleheap/effacement_en.entree");
-    const essai::Partie francaise = partie(script);
-    const essai::Partie anglaise = [&script] {
-        const essai::LangueDuScript langue("_en");
-        return partie(script);
-    }();
-    EXPECT_NE(francaise.transcript, anglaise.transcript);
-    EXPECT_EQ(francaise.statut, anglaise.statut);
-    const auto plateaux = essai::lignes_du_plateau(francaise.transcript);
-    EXPECT_FALSE(plateaux.empty());
-    EXPECT_EQ(plateaux, essai::lignes_du_plateau(anglaise.transcript));
+    essai::verifier_les_deux_langues(partie, essai::fixture("singleheap/effacement_en.entree"));
 }
 
 TEST_P(Dialogue, TranscriptComplet) {
-    const std::string nom = "singleheap/" + GetParam();
-    const essai::LangueDuScript langue(nom);
-    const essai::Partie p = partie(essai::fixture(nom + ".entree"));
-    EXPECT_EQ(p.statut, 1);
-    essai::comparer_fixture(p.transcript, nom + ".sortie");
+    essai::verifier_le_script(partie, "singleheap/" + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Dialogue, testing::ValuesIn(essai::scripts("singleheap")),

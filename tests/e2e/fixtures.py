@@ -19,7 +19,7 @@ def hors_hasard():
     return sorted(c for c in cas if c not in au_hasard)
 
 
-FIN_SAISIE = b"FIN DE LA SAISIE : LE JEU S'ARRETE."
+FIN_SAISIE = b"\n \n \t FIN DE LA SAISIE : LE JEU S'ARRETE. \n"  # as a pipe shows it
 
 
 def locale(cas):

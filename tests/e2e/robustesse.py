@@ -30,9 +30,10 @@ import termios
 import threading
 import time
 
+from fixtures import FIN_SAISIE
+
 os.environ["LC_ALL"] = "C"  # the transcripts are French: the C locale, whatever the developer's
 
-FIN_SAISIE = b"\n \n \t FIN DE LA SAISIE : LE JEU S'ARRETE. \n"
 DELAI = 60
 
 # Lines that no question accepts: each must act as a plain refused line.

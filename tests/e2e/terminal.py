@@ -482,34 +482,33 @@ TOUCHES_EN_DEUX_TEMPS = [
 ]
 
 
-def touche_en_deux_temps(programme, debut, reste):
-    """The bytes of one key end one wait, however late the rest of them comes."""
+def une_touche_une_attente(programme, taper, delai=10.0):
+    """At the first wait, `taper` sends one key: it ends that wait, within `delai`,
+    and nothing of it ends the next one."""
     s = Session(programme)
     s.attendre(b"A" + INVITATION)
-    s.taper(debut)
-    time.sleep(0.1)
-    s.taper(reste)
-    s.attendre(b"B" + INVITATION)
+    taper(s)
+    s.attendre(b"B" + INVITATION, delai=delai)
     s.calme(0.6)
-    verifier(b"C" not in s.lu[s.position:], "the key's late bytes ended the next wait")
+    verifier(s.lu[s.position:] == b"", "the key ended the next wait too")
     s.taper(b"k")
     s.attendre(b"C")
     verifier(s.fermer() == 0, "the program did not end normally")
     verifier(s.apres == s.avant, "the terminal settings changed")
+
+
+def touche_en_deux_temps(programme, debut, reste):
+    """The bytes of one key end one wait, however late the rest of them comes."""
+    def taper(s):
+        s.taper(debut)
+        time.sleep(0.1)
+        s.taper(reste)
+    une_touche_une_attente(programme, taper)
 
 
 def echap_seul(programme):
     """Escape pressed alone ends its wait once no sequence follows, and that one only."""
-    s = Session(programme)
-    s.attendre(b"A" + INVITATION)
-    s.taper(b"\x1b")
-    s.attendre(b"B" + INVITATION, delai=1.0)
-    s.calme(0.6)
-    verifier(s.lu[s.position:] == b"", "Escape ended more than its wait")
-    s.taper(b"k")
-    s.attendre(b"C")
-    verifier(s.fermer() == 0, "the program did not end normally")
-    verifier(s.apres == s.avant, "the terminal settings changed")
+    une_touche_une_attente(programme, lambda s: s.taper(b"\x1b"), delai=1.0)
 
 
 def octet_de_continuation(programme):
@@ -865,7 +864,7 @@ def entree_en_ecriture_seule(singleheap):
     fails, and that is the end of input at once, as for any other."""
     s = Session(singleheap, entree_en_ecriture=True)
     s.attendre(b"De l'aide pour jouer  [2]  ?  : ")
-    s.attendre(FIN_SAISIE, delai=3)
+    s.attendre(FIN_SAISIE.strip(), delai=3)  # the terminal shows each line end as CR LF
     statut = s.fermer(delai=3)
     verifier(statut == 1, f"exit status {statut}, expected 1 as at any end of input")
     verifier(s.apres == s.avant, "the terminal settings changed")

@@ -3,6 +3,7 @@
 
 #include "console/lancer.hpp"
 #include "multiheap/etat.hpp"
+#include "multiheap/textes.hpp"
 #include "terminal_fuzz.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     if (console::lancer(multiheap::main) != 1) {
         std::abort();
     }
-    if (!t.fin_reguliere()) {
+    if (!t.fin_reguliere(multiheap::texte(multiheap::Texte::question_recommencer))) {
         std::abort();
     }
     for (std::int32_t h = 1; h <= multiheap::etat.N; ++h) {

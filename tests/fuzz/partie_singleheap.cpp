@@ -3,6 +3,7 @@
 
 #include "console/lancer.hpp"
 #include "singleheap/etat.hpp"
+#include "singleheap/textes.hpp"
 #include "terminal_fuzz.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     if (console::lancer(singleheap::main) != 1) {
         std::abort();
     }
-    if (!t.fin_reguliere()) {
+    if (!t.fin_reguliere(singleheap::texte(singleheap::Texte::question_recommencer))) {
         std::abort();
     }
     if (singleheap::etat.ntas < 0) {

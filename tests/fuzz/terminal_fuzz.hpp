@@ -53,11 +53,11 @@ class TerminalFuzz final : public console::Terminal {
                std::string_view(fin + sizeof fin - texte.size(), texte.size()) == texte;
     }
 
-    // How a game may end: after the last question, at the end of input, or with an
+    // How a game may end: after its last question, at the end of input, or with an
     // output that went away.
-    bool fin_reguliere() const {
+    bool fin_reguliere(std::string_view derniere_question) const {
         return coupee || finit_par(console::texte(console::Texte::fin_saisie)) ||
-               finit_par(" \n \n \t Voulez-vous rejouer a ce jeu :  Oui[1] /  Non[0] ?  ");
+               finit_par(derniere_question);
     }
 
     static constexpr std::size_t plafond = std::size_t{16} << 20;
