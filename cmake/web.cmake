@@ -5,7 +5,7 @@
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 include(cmake/epoque.cmake)
 set(NIM_WEB ${PROJECT_SOURCE_DIR}/console/web)
-set(NIM_ZIP_WEB ${PROJECT_BINARY_DIR}/nim-allumettes-${PROJECT_VERSION}-web.zip)
+set(NIM_ZIP_WEB ${PROJECT_BINARY_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}-web.zip)
 set(NIM_PAGE_SOURCES ${NIM_WEB}/page.py ${NIM_WEB}/page.html ${NIM_WEB}/page.css ${NIM_WEB}/site.js)
 
 # The games' WebAssembly inlined in their script, compiled as the script runs (a
@@ -62,7 +62,7 @@ set(site ${pages} ${manifeste} ${icones} ${travailleur})
 add_custom_command(OUTPUT ${NIM_ZIP_WEB}
                    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${NIM_EPOQUE}
                            $<TARGET_FILE:Python3::Interpreter> ${NIM_WEB}/zip.py ${NIM_ZIP_WEB}
-                           nim-allumettes-${PROJECT_VERSION}-web ${site}
+                           ${PROJECT_NAME}-${PROJECT_VERSION}-web ${site}
                    DEPENDS ${site} ${NIM_WEB}/zip.py
                    COMMENT "Making the zip of the site" VERBATIM)
 add_custom_target(web_zip ALL DEPENDS ${NIM_ZIP_WEB})

@@ -8,17 +8,12 @@ cd "$(dirname "$0")/.."
 travail="$(mktemp -d)"
 trap 'rm -rf "$travail"' EXIT
 
-artefacts=(build/paquet/nim-allumettes_1.0.0_amd64.deb)
 flux=(paquet)
 if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v makensis >/dev/null; then
     flux+=(windows-paquet)
-    artefacts+=(build/windows/nim-allumettes-1.0.0-win64.zip build/windows/nim-allumettes-1.0.0-win64-setup.exe
-                build/windows/multiheap/multiheap.exe build/windows/singleheap/singleheap.exe)
 fi
 if command -v emcc >/dev/null; then
     flux+=(web)
-    artefacts+=(build/web/multiheap.html build/web/singleheap.html build/web/index.html build/web/sw.js
-                build/web/nim-allumettes-1.0.0-web.zip)
 fi
 
 for copie in premiere seconde; do
@@ -28,6 +23,21 @@ for copie in premiere seconde; do
             { cat "$travail/$copie-$f.log"; exit 1; }
     done
     sleep 2  # the second build's clock differs from the first's
+done
+
+# The artifacts' names, from the project's name and version as the first build has them.
+cache="$travail/premiere/build/paquet/CMakeCache.txt"
+projet="$(sed -n 's/^CMAKE_PROJECT_NAME:STATIC=//p' "$cache")"
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$cache")"
+nom="$projet-$version"
+artefacts=("build/paquet/${projet}_${version}_amd64.deb")
+for f in "${flux[@]}"; do
+    case "$f" in
+        windows-paquet) artefacts+=("build/windows/$nom-win64.zip" "build/windows/$nom-win64-setup.exe"
+                                    build/windows/multiheap/multiheap.exe build/windows/singleheap/singleheap.exe) ;;
+        web) artefacts+=(build/web/multiheap.html build/web/singleheap.html build/web/index.html build/web/sw.js
+                         "build/web/$nom-web.zip") ;;
+    esac
 done
 
 differents=0

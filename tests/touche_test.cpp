@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/touche_posix.hpp"
+#include "console/posix/touche.hpp"
 
 namespace {
 

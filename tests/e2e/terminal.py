@@ -537,25 +537,25 @@ def appuyer_jusqu_a(s, motif, essais=20):
 DELAIS_ARRET = [0, 0.00002, 0.00005, 0.0001, 0.0002, 0.0005, 0.001, 0.002, 0.005]
 
 
-def arret_au_moment_de_la_touche(programme):
-    """Ctrl-Z a few microseconds after the key, then fg: the settings come back."""
-    for delai in DELAIS_ARRET:
-        for essai in range(4):
-            s = Session(programme)
-            s.attendre(b"A" + INVITATION)
-            s.taper(b"x")
-            fin = time.perf_counter() + delai
-            while time.perf_counter() < fin:
-                pass
-            os.kill(s.pid, signal.SIGTSTP)
-            s.arret()
-            s.commander(b"f")
-            appuyer_jusqu_a(s, b"B" + INVITATION)
-            appuyer_jusqu_a(s, b"C")
-            statut = s.fermer()
-            verifier(statut == 0, f"delay {delai}, try {essai}: exit status {statut}")
-            verifier(s.apres == s.avant,
-                     f"delay {delai}, try {essai}: the terminal stayed in the key-wait mode")
+def arret_au_moment_de_la_touche(programme, delai):
+    """Ctrl-Z `delai` seconds after the key, then fg: the settings come back. One case
+    a delay, so that the delays run side by side."""
+    for essai in range(4):
+        s = Session(programme)
+        s.attendre(b"A" + INVITATION)
+        s.taper(b"x")
+        fin = time.perf_counter() + delai
+        while time.perf_counter() < fin:
+            pass
+        os.kill(s.pid, signal.SIGTSTP)
+        s.arret()
+        s.commander(b"f")
+        appuyer_jusqu_a(s, b"B" + INVITATION)
+        appuyer_jusqu_a(s, b"C")
+        statut = s.fermer()
+        verifier(statut == 0, f"delay {delai}, try {essai}: exit status {statut}")
+        verifier(s.apres == s.avant,
+                 f"delay {delai}, try {essai}: the terminal stayed in the key-wait mode")
 
 
 def tuer_un_travail_arrete(programme):
@@ -916,7 +916,7 @@ def les_cas(programme, multiheap, singleheap):
         "une touche, une pause: singleheap": lambda: une_touche_une_pause("singleheap", singleheap),
         "une touche, une pause: multiheap": lambda: une_touche_une_pause("multiheap", multiheap),
         "frappe avant l'invitation": lambda: frappe_avant_l_invitation(singleheap),
-        "Ctrl-Z au moment de la touche": lambda: arret_au_moment_de_la_touche(programme),
+
         "kill %1 sur un travail arrete": lambda: tuer_un_travail_arrete(programme),
         "bg puis fg": lambda: reprise_en_arriere_plan(programme),
         "entree non bloquante": lambda: jamais_d_effacement_en_mode_1(multiheap, True),
@@ -937,6 +937,9 @@ def les_cas(programme, multiheap, singleheap):
         "entree ouverte en ecriture": lambda: entree_en_ecriture_seule(singleheap),
         "partie en anglais": lambda: partie_en_anglais(singleheap),
     }
+    for delai in DELAIS_ARRET:
+        cas[f"Ctrl-Z au moment de la touche: {delai * 1e6:g} us"] = (
+            lambda d=delai: arret_au_moment_de_la_touche(programme, d))
     for nom, debut, reste in TOUCHES_EN_DEUX_TEMPS:
         cas[f"touche en deux temps: {nom}"] = (
             lambda d=debut, r=reste: touche_en_deux_temps(programme, d, r))

@@ -5,8 +5,7 @@
 # metainfo in share/metainfo/, and the licence and changelog in share/doc/; and a
 # Debian package made by CPack, dated by NIM_EPOQUE.
 
-set(NIM_PAQUET nim-allumettes)
-set(NIM_DOC ${CMAKE_INSTALL_DATAROOTDIR}/doc/${NIM_PAQUET})
+set(NIM_DOC ${CMAKE_INSTALL_DATAROOTDIR}/doc/${PROJECT_NAME})
 
 # Compresses a file for the package, as Debian wants it: no name or time stamp.
 function(compresser source cible)
@@ -78,7 +77,7 @@ add_custom_target(changelog ALL DEPENDS ${changelog})
 install(FILES ${changelog} ${PROJECT_SOURCE_DIR}/paquet/copyright DESTINATION ${NIM_DOC})
 
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME ${NIM_PAQUET})
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Nim en console team <equipe@nim-allumettes.org>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -5,16 +5,17 @@
 //   ESC[3J  clear the scrollback
 // A terminal that cannot clear (TERM=dumb, TERM unset: an editor's shell buffer, a
 // serial console) would show them as garbage: there "CLS" writes nothing.
+#include "console/terminal.hpp"
+
 #include <strings.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "attente_posix.hpp"
-#include "posix.hpp"
-#include "question_posix.hpp"
-#include "terminal.hpp"
+#include "appels.hpp"
+#include "attente.hpp"
+#include "question.hpp"
 
 namespace console {
 namespace {

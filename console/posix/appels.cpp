@@ -1,4 +1,4 @@
-#include "posix.hpp"
+#include "appels.hpp"
 
 #include <poll.h>
 #include <unistd.h>

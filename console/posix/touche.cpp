@@ -5,7 +5,7 @@
 //   ESC O X                   a cursor or function key (SS3)
 //   ESC X                     X with Alt (or Meta)
 //   a UTF-8 lead, then 1 to 3 continuation bytes (0x80 to 0xBF)
-#include "touche_posix.hpp"
+#include "touche.hpp"
 
 namespace console::posix {
 namespace {

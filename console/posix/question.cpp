@@ -1,4 +1,4 @@
-#include "question_posix.hpp"
+#include "question.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,7 +11,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "posix.hpp"
+#include "appels.hpp"
 
 namespace console::posix {
 namespace {
@@ -19,9 +19,9 @@ namespace {
 // While a question waits, a stop and a continue interrupt its wait for input and
 // no other call: both are blocked but inside ppoll and the read, whatever the mask
 // the program began with, and SIGCONT's handler is installed without SA_RESTART.
-class Attente {
+class MasqueDeLecture {
   public:
-    Attente() {
+    MasqueDeLecture() {
         poser(SIGCONT, compter_reprise);
         sigset_t les_deux = seul(SIGCONT);
         sigaddset(&les_deux, SIGTSTP);
@@ -30,13 +30,13 @@ class Attente {
         sigdelset(&ouvert_, SIGCONT);
     }
 
-    ~Attente() {
+    ~MasqueDeLecture() {
         ::sigprocmask(SIG_SETMASK, &masque_avant_, nullptr);
         poser(SIGCONT, compter_reprise, SA_RESTART);
     }
 
-    Attente(const Attente&) = delete;
-    Attente& operator=(const Attente&) = delete;
+    MasqueDeLecture(const MasqueDeLecture&) = delete;
+    MasqueDeLecture& operator=(const MasqueDeLecture&) = delete;
 
     // ppoll's result on standard input, with SIGCONT let through.
     int guetter(pollfd& p) const { return ::ppoll(&p, 1, nullptr, &ouvert_); }
@@ -122,7 +122,7 @@ std::size_t Questions::lire(char* tampon, std::size_t taille) {
         const long n = lire_octets(tampon, taille);
         return n > 0 ? static_cast<std::size_t>(n) : 0;
     }
-    const Attente attente;
+    const MasqueDeLecture attente;
     for (;;) {
         const bool devant = au_premier_plan();
         // In the background the read stops it again first: the question shows after fg.

@@ -2,7 +2,7 @@
 // inside pselect, and its handlers only note the signal: the terminal is changed
 // and restored by the wait itself, never from a handler, so no signal can land
 // between a change and its flag.
-#include "attente_posix.hpp"
+#include "attente.hpp"
 
 #include <sys/select.h>
 #include <unistd.h>
@@ -11,9 +11,9 @@
 #include <csignal>
 #include <cstddef>
 
-#include "posix.hpp"
-#include "terminal.hpp"
-#include "touche_posix.hpp"
+#include "appels.hpp"
+#include "console/terminal.hpp"
+#include "touche.hpp"
 
 namespace console::posix {
 namespace {
@@ -191,18 +191,18 @@ class Signaux {
 };
 
 // One key wait on the terminal, in the mode that hands over each byte unechoed.
-class Attente {
+class AttenteDeTouche {
   public:
-    explicit Attente(const termios& avant) : avant_(avant), attente_(avant) {
+    explicit AttenteDeTouche(const termios& avant) : avant_(avant), attente_(avant) {
         attente_.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
         attente_.c_cc[VMIN] = 0;  // reads never block: pselect does the waiting
         attente_.c_cc[VTIME] = 0;
     }
 
-    ~Attente() { quitter_mode(); }
+    ~AttenteDeTouche() { quitter_mode(); }
 
-    Attente(const Attente&) = delete;
-    Attente& operator=(const Attente&) = delete;
+    AttenteDeTouche(const AttenteDeTouche&) = delete;
+    AttenteDeTouche& operator=(const AttenteDeTouche&) = delete;
 
     // Waits for one key: all its bytes, and whatever arrives with them.
     void touche() {
@@ -392,7 +392,7 @@ class Attente {
 }  // namespace
 
 void attendre_touche(const termios& avant) {
-    Attente attente(avant);
+    AttenteDeTouche attente(avant);
     attente.touche();
 }
 

@@ -2,9 +2,9 @@
 // which shows the text, sends each answer line and each key or tap. The two waits,
 // for a line and for a key, suspend the game through Asyncify until the page has
 // the answer, so the dialogue stays synchronous as on the other platforms.
-#include <emscripten.h>
+#include "console/terminal.hpp"
 
-#include "terminal.hpp"
+#include <emscripten.h>
 
 // The page's side, `Nim` in console/web/page.js.
 EM_JS(void, nim_ecrire, (const char* donnees, std::size_t taille),

@@ -2,11 +2,11 @@
 // binary mode so that the reader alone decides what ends a line and the texts go
 // out byte for byte as on POSIX (the console starts a new line at a line feed
 // alone); the console API for "pause" and "CLS", and no command interpreter.
+#include "console/terminal.hpp"
+
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
-
-#include "terminal.hpp"
 
 namespace console {
 namespace {
