@@ -17,10 +17,6 @@ using T = Texte;
 constexpr T introduction[] = {T::intro_taille,    T::intro_titre, T::intro_nim,  T::intro_regles,
                               T::intro_marienbad, T::intro_tas,   T::intro_perdu};
 constexpr T regles[] = {T::regle_joueurs, T::regle_paquet, T::regle_fin};
-constexpr char separateur[] =
-    " \n \n \n  "
-    "**********************************************************************************************"
-    " \n ";
 
 // Each answer is stored as the digit typed: the codes must be the digits each question
 // offers (the catalogue keeps the digits of every translation).
@@ -59,7 +55,7 @@ void restaurer() {
     if (etat.flag == flag_en_cours) {
         console::cls();
     } else {
-        console::ecrire(separateur);
+        console::ecrire(console::separateur);
     }
     etat.ntas = 0;
     etat.njeux = 0;

@@ -14,10 +14,6 @@ using console::ecrire;
 using T = Texte;
 
 constexpr T introduction[] = {T::intro_taille, T::intro_titre, T::intro_nim, T::intro_regles};
-constexpr char separateur[] =
-    " \n \n \n  "
-    "**********************************************************************************************"
-    " \n ";
 
 // Each answer is stored as the digit typed: the codes must be the digits each question
 // offers (the catalogue keeps the digits of every translation).
@@ -140,7 +136,7 @@ std::int32_t jouer() {
             if (etat.flag == flag_en_cours) {
                 console::cls();
             } else {
-                ecrire(separateur);
+                ecrire(console::separateur);
             }
             etat.ntas = etat.N;
             affichage();
