@@ -1,8 +1,8 @@
+#include "console/posix/touche.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "console/posix/touche.hpp"
 
 namespace {
 
