@@ -23,8 +23,9 @@ namespace {
 // fastest usual repeat rate.
 constexpr long moment_touche_ns = 30'000'000;
 // After an ESC, how long the rest of its sequence may take before the key is Escape
-// alone: above the 100 ms that editors wait for it, for slow links.
-constexpr long delai_echappement_ns = 250'000'000;
+// alone: well above the 100 ms that editors wait for it, for slow or loaded links,
+// and still short for a key that ends a pause.
+constexpr long delai_echappement_ns = 400'000'000;
 
 // The signals that the key wait handles: those whose default action ends the
 // program (it restores the terminal, then ends by the same signal), and those that

@@ -382,6 +382,9 @@ def ctrl_c_pendant_une_pause_du_jeu(multiheap):
     verifier(s.apres == s.avant, "the terminal settings changed")
 
 
+# How long the key wait waits for the rest of an escape sequence, in seconds.
+ATTENTE_ECHAPPEMENT = 0.4
+
 # One key press each: a byte, an escape sequence, a UTF-8 character, a paste.
 TOUCHES = [
     ("Up", b"\x1b[A"),
@@ -434,8 +437,9 @@ def une_touche_une_pause(jeu, chemin):
     jusqu_a_la_pause(s)
     for nom, touche in TOUCHES:
         # At the player's move: the key must leave the notice of the machine's move waiting.
+        # Escape alone ends its wait only once no sequence can follow it any more.
         s.taper(touche)
-        recu = s.calme(0.3)
+        recu = s.calme(0.3 + (ATTENTE_ECHAPPEMENT if touche == b"\x1b" else 0))
         verifier(recu.count(INVITATION) == 1 and recu.endswith(INVITATION),
                  f"{nom}: {recu.count(INVITATION)} waits shown after one key, then {recu[-60:]!r}")
         s.taper(b"w")
@@ -508,7 +512,7 @@ def touche_en_deux_temps(programme, debut, reste):
 
 def echap_seul(programme):
     """Escape pressed alone ends its wait once no sequence follows, and that one only."""
-    une_touche_une_attente(programme, lambda s: s.taper(b"\x1b"), delai=1.0)
+    une_touche_une_attente(programme, lambda s: s.taper(b"\x1b"), delai=2.0)
 
 
 def octet_de_continuation(programme):
