@@ -21,4 +21,10 @@ std::string_view invitation_pause() {
     return texte(Texte::invitation_pause);
 }
 
+void Terminal::pause() {
+    if (attendre_touche(invitation_pause())) {
+        static_cast<void>(ecrire("\n", 1));
+    }
+}
+
 }  // namespace console

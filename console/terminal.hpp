@@ -25,8 +25,10 @@ class Terminal {
     // Whether "pause" waits for a key here, and "CLS" clears a screen.
     virtual bool pause_attend() const = 0;
     virtual bool cls_efface() const = 0;
-    // The two screen commands, called only where they wait or clear.
-    virtual void pause() = 0;
+    // The two screen commands, called only where they wait or clear. "pause" is the
+    // invitation, one key press and the end of the line, written once (terminal.cpp):
+    // a back-end gives the key wait, and a test's terminal may stand for the whole.
+    virtual void pause();
     virtual void cls() = 0;
     // The program ends with `statut`, all its output written. A page says so; a
     // process's end says it elsewhere.
@@ -36,6 +38,12 @@ class Terminal {
     virtual std::string_view langues_du_systeme() const { return {}; }
     // The language chosen from them, once: a page puts its own texts in it.
     virtual void adopter_langue(Langue /*langue*/) {}
+
+  protected:
+    // Drops what was typed ahead, shows the invitation as soon as a key can be taken,
+    // and takes one key press; false when no wait could begin (a terminal gone). A
+    // terminal that stands for the whole pause needs none.
+    virtual bool attendre_touche(std::string_view /*invitation*/) { return false; }
 };
 
 // What "pause" shows on every platform while it waits for a key, in the program's language.

@@ -194,7 +194,8 @@ class Signaux {
 // One key wait on the terminal, in the mode that hands over each byte unechoed.
 class AttenteDeTouche {
   public:
-    explicit AttenteDeTouche(const termios& avant) : avant_(avant), attente_(avant) {
+    AttenteDeTouche(const termios& avant, std::string_view invitation)
+        : invitation_(invitation), avant_(avant), attente_(avant) {
         attente_.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
         attente_.c_cc[VMIN] = 0;  // reads never block: pselect does the waiting
         attente_.c_cc[VTIME] = 0;
@@ -349,7 +350,7 @@ class AttenteDeTouche {
         if (reprise) {
             montrer_en_attente("\n", 1);
         }
-        montrer_en_attente(invitation_pause().data(), invitation_pause().size());
+        montrer_en_attente(invitation_.data(), invitation_.size());
     }
 
     // Shows a text with the handled signals let through, so that a slow or stuck
@@ -383,6 +384,7 @@ class AttenteDeTouche {
     }
 
     Signaux signaux_;
+    std::string_view invitation_;
     Touche touche_;  // the bytes read so far
     termios avant_;
     termios attente_;
@@ -392,8 +394,8 @@ class AttenteDeTouche {
 
 }  // namespace
 
-void attendre_touche(const termios& avant) {
-    AttenteDeTouche attente(avant);
+void attendre_touche(const termios& avant, std::string_view invitation) {
+    AttenteDeTouche attente(avant, invitation);
     attente.touche();
 }
 

@@ -2,11 +2,13 @@
 
 #include <termios.h>
 
+#include <string_view>
+
 namespace console::posix {
 
 // Shows the invitation and waits for one key press on the terminal of standard
 // input, whose settings are `avant`; they are in force again when it returns, and
-// at every end that a signal brings.
-void attendre_touche(const termios& avant);
+// at every end that a signal brings. After a stop it shows the invitation again.
+void attendre_touche(const termios& avant, std::string_view invitation);
 
 }  // namespace console::posix

@@ -61,22 +61,21 @@ class TerminalPosix final : public Terminal {
     bool pause_attend() const override { return entree_terminal_; }
     bool cls_efface() const override { return efface_; }
 
-    void pause() override {
-        termios avant{};
-        if (::tcgetattr(STDIN_FILENO, &avant) != 0) {
-            return;
-        }
-        posix::attendre_touche(avant);
-        posix::montrer("\n", 1);
-        questions_.oublier_ligne();
-    }
-
     void cls() override {
         posix::montrer(effacement, sizeof effacement - 1);
         questions_.oublier_ligne();
     }
 
   private:
+    bool attendre_touche(std::string_view invitation) override {
+        termios avant{};
+        if (::tcgetattr(STDIN_FILENO, &avant) != 0) {
+            return false;
+        }
+        posix::attendre_touche(avant, invitation);
+        return true;
+    }
+
     bool entree_terminal_;
     bool efface_;  // standard output is a terminal that TERM says can clear
     posix::Questions questions_;

@@ -40,16 +40,19 @@ class TerminalWeb final : public Terminal {
     bool pause_attend() const override { return true; }
     bool cls_efface() const override { return true; }
 
-    void pause() override {
-        nim_ecrire(invitation_pause().data(), invitation_pause().size());
-        nim_touche();
-        nim_ecrire("\n", 1);
-    }
-
     void cls() override { nim_effacer(); }
 
     void finir(int statut) override { nim_finir(statut); }
 
+  protected:
+    bool attendre_touche(std::string_view invitation) override {
+        nim_oublier();
+        nim_ecrire(invitation.data(), invitation.size());
+        nim_touche();
+        return true;
+    }
+
+  public:
     // The page's `lang` parameter, or else the browser's languages.
     std::string_view langues_du_systeme() const override {
         static char langues[256];

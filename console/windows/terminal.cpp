@@ -77,20 +77,6 @@ class TerminalWindows final : public Terminal {
         }
     }
 
-    // Ctrl-C stays with the console's own handler: it ends the program here too.
-    void pause() override {
-        ::FlushConsoleInputBuffer(entree_);
-        static_cast<void>(ecrire(invitation_pause().data(), invitation_pause().size()));
-        INPUT_RECORD e{};
-        DWORD lus = 0;
-        do {
-            if (::ReadConsoleInputW(entree_, &e, 1, &lus) == 0) {
-                break;  // the console is gone: the next read ends the dialogue
-            }
-        } while (lus != 1 || !est_touche(e));
-        static_cast<void>(ecrire("\n", 1));
-    }
-
     void cls() override {
         CONSOLE_SCREEN_BUFFER_INFO info{};
         if (::GetConsoleScreenBufferInfo(sortie_, &info) == 0) {
@@ -105,6 +91,20 @@ class TerminalWindows final : public Terminal {
     }
 
   private:
+    // Ctrl-C stays with the console's own handler: it ends the program here too.
+    bool attendre_touche(std::string_view invitation) override {
+        ::FlushConsoleInputBuffer(entree_);
+        static_cast<void>(ecrire(invitation.data(), invitation.size()));
+        INPUT_RECORD e{};
+        DWORD lus = 0;
+        do {
+            if (::ReadConsoleInputW(entree_, &e, 1, &lus) == 0) {
+                break;  // the console is gone: the next read ends the dialogue
+            }
+        } while (lus != 1 || !est_touche(e));
+        return true;
+    }
+
     HANDLE entree_;
     HANDLE sortie_;
     bool entree_console_;
