@@ -18,7 +18,8 @@ done
 echo "manual pages: no warning"
 
 cmake --workflow --preset paquet >"$travail/paquet.log" 2>&1 || { cat "$travail/paquet.log"; exit 1; }
-paquet="$(ls build/paquet/nim-allumettes_*.deb)"
+projet="$(sed -n 's/^CMAKE_PROJECT_NAME:STATIC=//p' build/paquet/CMakeCache.txt)"
+paquet="$(ls build/paquet/"$projet"_*.deb)"
 dpkg-deb -c "$paquet"
 
 # The install rules follow the prefix, /opt-style here, and the menu entries name
@@ -26,7 +27,7 @@ dpkg-deb -c "$paquet"
 DESTDIR="$travail/dest" cmake --install build/paquet --prefix /opt/nim >/dev/null
 installes=(share/man/man6/multiheap.6.gz share/man/man6/singleheap.6.gz
            share/man/fr/man6/multiheap.6.gz share/man/fr/man6/singleheap.6.gz
-           share/doc/nim-allumettes/copyright share/doc/nim-allumettes/changelog.gz)
+           "share/doc/$projet/copyright" "share/doc/$projet/changelog.gz")
 for jeu in multiheap singleheap; do
     id="org.nim_allumettes.$jeu"
     installes+=("games/$jeu" "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
@@ -79,14 +80,14 @@ dpkg-deb -x "$paquet" "$travail/deb"
 validation="$(appstreamcli validate --no-net "$travail"/deb/usr/share/metainfo/*.xml 2>&1)" ||
     { echo "$validation"; exit 1; }
 if grep -qE '^ *[EWI]: ' <<<"$validation"; then echo "$validation"; echo "appstreamcli: not silent"; exit 1; fi
-appstreamcli compose --no-net --origin=nim-allumettes --result-root="$travail/catalogue" \
+appstreamcli compose --no-net --origin="$projet" --result-root="$travail/catalogue" \
     "$travail/deb" >"$travail/compose.log" 2>&1 || { cat "$travail/compose.log"; exit 1; }
 catalogue="$travail/catalogue/usr/share/swcatalog"
 for jeu in multiheap singleheap; do
     id="org.nim_allumettes.$jeu"
-    zcat "$catalogue/xml/nim-allumettes.xml.gz" | grep -q "<id>$id</id>" ||
+    zcat "$catalogue/xml/$projet.xml.gz" | grep -q "<id>$id</id>" ||
         { echo "the catalogue has no $id"; exit 1; }
-    [ -s "$catalogue/icons/nim-allumettes/64x64/$id.png" ] || { echo "the catalogue has no icon of $id"; exit 1; }
+    [ -s "$catalogue/icons/$projet/64x64/$id.png" ] || { echo "the catalogue has no icon of $id"; exit 1; }
 done
 echo "appstream: valid, both games in the catalogue with their icons"
 [ "$(dpkg-deb -f "$paquet" Section)" = games ] || { echo "the package is not in section games"; exit 1; }

@@ -25,4 +25,5 @@ for jeu in multiheap singleheap; do
     python3 tests/e2e/arguments.py "build/windows/$jeu/$jeu.exe" wine
 done
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)"
-python3 tests/e2e/windows_paquet.py build/windows "$version"
+projet="$(sed -n 's/^CMAKE_PROJECT_NAME:STATIC=//p' build/windows/CMakeCache.txt)"
+python3 tests/e2e/windows_paquet.py build/windows "$version" "$projet"

@@ -2,7 +2,7 @@
 """The Windows release under Wine, in a fresh prefix: the zip, the installer, the
 version resource.
 
-usage: windows_paquet.py WINDOWS_BUILD_DIR VERSION
+usage: windows_paquet.py WINDOWS_BUILD_DIR VERSION PROJECT
 
 - The zip, unpacked: each game plays its scripted game through a pipe, with the
   expected transcript and status 1.
@@ -34,7 +34,7 @@ os.environ["LC_ALL"] = "C"  # the transcripts are French: the C locale, whatever
 
 PARTIES = {"multiheap": "multiheap/exemple", "singleheap": "singleheap/partie"}
 DOSSIER = "Nim en console"
-CLE = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\nim-allumettes"
+UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 
 resultats = []
 
@@ -127,9 +127,11 @@ def desinstaller_en_silence(installe, env, ici):
 
 
 def main():
-    construit, version = sys.argv[1:3]
-    zip_ = os.path.join(construit, f"nim-allumettes-{version}-win64.zip")
-    setup = os.path.join(construit, f"nim-allumettes-{version}-win64-setup.exe")
+    global CLE
+    construit, version, projet = sys.argv[1:4]
+    CLE = f"{UNINSTALL}\\{projet}"  # the package's entry, named after the project
+    zip_ = os.path.join(construit, f"{projet}-{version}-win64.zip")
+    setup = os.path.join(construit, f"{projet}-{version}-win64-setup.exe")
     for jeu in PARTIES:
         numeros, chaine = version_de(os.path.join(construit, jeu, jeu + ".exe"))
         verifier(f"version resource of {jeu}.exe", numeros == version and chaine == version,
