@@ -14,20 +14,8 @@ void ecrire_valeur(const Valeur& v, void (*ecrire)(std::string_view)) {
         ecrire(v.mot);
         return;
     }
-    char chiffres[24];
-    std::size_t p = sizeof chiffres;
-    const bool negatif = v.nombre < 0;
-    // In unsigned arithmetic, so that the smallest int64 has its opposite too.
-    auto reste =
-        negatif ? 0 - static_cast<std::uint64_t>(v.nombre) : static_cast<std::uint64_t>(v.nombre);
-    do {
-        chiffres[--p] = static_cast<char>('0' + reste % 10);
-        reste /= 10;
-    } while (reste != 0);
-    if (negatif) {
-        chiffres[--p] = '-';
-    }
-    ecrire(std::string_view(chiffres + p, sizeof chiffres - p));
+    char place[24];
+    ecrire(decimal(v.nombre, place));
 }
 
 }  // namespace

@@ -49,20 +49,24 @@ void ecrire(std::string_view texte) {
     sortie.rempli += texte.size();
 }
 
-void ecrire(std::int64_t nombre) {
-    char chiffres[24];
-    std::size_t i = sizeof chiffres;
+std::string_view decimal(std::int64_t nombre, char (&place)[24]) {
+    std::size_t i = sizeof place;
     // Work on the magnitude in unsigned arithmetic: the most negative value has no positive twin.
     std::uint64_t reste =
         nombre < 0 ? 0 - static_cast<std::uint64_t>(nombre) : static_cast<std::uint64_t>(nombre);
     do {
-        chiffres[--i] = static_cast<char>('0' + reste % 10);
+        place[--i] = static_cast<char>('0' + reste % 10);
         reste /= 10;
     } while (reste != 0);
     if (nombre < 0) {
-        chiffres[--i] = '-';
+        place[--i] = '-';
     }
-    ecrire(std::string_view(chiffres + i, sizeof chiffres - i));
+    return std::string_view(place + i, sizeof place - i);
+}
+
+void ecrire(std::int64_t nombre) {
+    char place[24];
+    ecrire(decimal(nombre, place));
 }
 
 void repeter(std::string_view motif, std::int64_t fois) {

@@ -12,6 +12,8 @@ struct SortieFermee {};
 // device, a key wait, a clear of the screen), so lines already read ahead cost no write.
 void ecrire(std::string_view texte);
 void ecrire(std::int64_t nombre);
+// A number in decimal with no field width, written at the end of `place`: a view of it.
+std::string_view decimal(std::int64_t nombre, char (&place)[24]);
 void repeter(std::string_view motif, std::int64_t fois);
 void vider();
 

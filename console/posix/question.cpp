@@ -65,8 +65,6 @@ bool en_mode_canonique() {
     return ::tcgetattr(STDIN_FILENO, &reglages) != 0 || (reglages.c_lflag & ICANON) != 0;
 }
 
-}  // namespace
-
 // Whether a stop signal may stop the program: one ignored or blocked when it
 // began stays so, as the shell that started it meant.
 bool arret_permis(int signal) {
@@ -82,6 +80,8 @@ bool ouverte_en_lecture() {
     const int mode = ::fcntl(STDIN_FILENO, F_GETFL);
     return mode != -1 && (mode & O_ACCMODE) != O_WRONLY;
 }
+
+}  // namespace
 
 Questions::Questions(bool terminal)
     : lisible_(ouverte_en_lecture()), suivies_(terminal && arret_permis(SIGTSTP)) {

@@ -185,14 +185,6 @@ function defiler(e) {
     return true;
 }
 
-function envoyer_la_ligne() {
-    if (en_attente_de("ligne")) {
-        const ligne_tapee = champ.value;
-        champ.value = "";
-        reprendre(ligne_tapee);
-    }
-}
-
 // One press, one wait: a repeat never ends a key wait nor sends a line. At a key
 // wait, the key goes no further: it types nothing. Elsewhere a printable key or
 // Enter brings the focus back to the field, whatever had it, and is not lost.
@@ -201,7 +193,7 @@ document.addEventListener("keydown", (e) => {
         return;
     }
     if (e.repeat) {
-        if (attente?.genre === "touche" || e.key === "Enter") {
+        if (en_attente_de("touche") || e.key === "Enter") {
             e.preventDefault();
         }
         return;
@@ -217,7 +209,9 @@ document.addEventListener("keydown", (e) => {
     }
     if (e.key === "Enter" && !e.isComposing && en_attente_de("ligne")) {
         e.preventDefault();
-        envoyer_la_ligne();
+        const ligne_tapee = champ.value;
+        champ.value = "";
+        reprendre(ligne_tapee);
     }
     if (e.target !== champ && !champ.disabled && !champ.hidden && (e.key.length === 1 || e.key === "Enter")) {
         champ.focus();

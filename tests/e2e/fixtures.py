@@ -22,12 +22,14 @@ def hors_hasard():
 FIN_SAISIE = b"\n \n \t FIN DE LA SAISIE : LE JEU S'ARRETE. \n"  # as a pipe shows it
 
 
+# An English locale, through LANG, the variables before it empty.
+ANGLAIS = {"LC_ALL": "", "LC_MESSAGES": "", "LANGUAGE": "", "LANG": "en_US.UTF-8"}
+
+
 def locale(cas):
-    """The locale variables a fixture's transcript is in: English for a NAME_en
-    (through LANG, the others empty), the C locale's French for every other."""
-    if cas.endswith("_en"):
-        return {"LC_ALL": "", "LC_MESSAGES": "", "LANGUAGE": "", "LANG": "en_US.UTF-8"}
-    return {"LC_ALL": "C"}
+    """The locale variables a fixture's transcript is in: English for a NAME_en, the
+    C locale's French for every other."""
+    return ANGLAIS if cas.endswith("_en") else {"LC_ALL": "C"}
 
 
 def tapable(cas):

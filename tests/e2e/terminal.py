@@ -28,7 +28,7 @@ import termios
 import time
 
 from ecran import INVITATION, Ecran
-from fixtures import FIN_SAISIE
+from fixtures import ANGLAIS, FIN_SAISIE
 
 PR_SET_CHILD_SUBREAPER = 36
 
@@ -872,9 +872,6 @@ def entree_en_ecriture_seule(singleheap):
     statut = s.fermer(delai=3)
     verifier(statut == 1, f"exit status {statut}, expected 1 as at any end of input")
     verifier(s.apres == s.avant, "the terminal settings changed")
-
-
-ANGLAIS = {"LC_ALL": "", "LANG": "en_US.UTF-8"}
 
 
 def partie_en_anglais(singleheap):
