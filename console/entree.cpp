@@ -11,30 +11,56 @@ namespace console {
 namespace {
 
 constexpr std::size_t taille_tampon = 1 << 16;
+// The UTF-8 byte order mark that Windows editors write at the head of a text file.
+constexpr char marque_utf8[] = "\xef\xbb\xbf";
+constexpr std::size_t taille_marque = sizeof marque_utf8 - 1;
 
 struct Entree {
     char octets[taille_tampon];
     std::size_t debut;
     std::size_t fin;
     bool epuisee;  // end of input seen: never read again
+    bool entamee;  // the first bytes of the stream were read: a mark is no longer skipped
 };
 
 Entree entree;
 
+// Reads more into the buffer after what it holds; sees the end of input.
+void lire_plus() {
+    const std::size_t n = terminal().lire(entree.octets + entree.fin, taille_tampon - entree.fin);
+    entree.fin += n;
+    entree.epuisee = n == 0;
+}
+
+// At the head of the stream, drops a byte order mark, waiting for its bytes if
+// they come apart; anything else there is read as it is.
+void passer_la_marque() {
+    entree.entamee = true;
+    while (entree.fin < taille_marque && !entree.epuisee &&
+           std::memcmp(entree.octets, marque_utf8, entree.fin) == 0) {
+        lire_plus();
+    }
+    if (entree.fin >= taille_marque &&
+        std::memcmp(entree.octets, marque_utf8, taille_marque) == 0) {
+        entree.debut = taille_marque;
+    }
+}
+
 // Refills the input buffer once it is all consumed; false at end of input.
 bool remplir() {
-    if (entree.debut < entree.fin) {
-        return true;
+    while (entree.debut >= entree.fin) {
+        if (entree.epuisee) {
+            return false;
+        }
+        // The player must see everything written before the program waits for input.
+        vider();
+        entree.debut = entree.fin = 0;
+        lire_plus();
+        if (!entree.entamee) {
+            passer_la_marque();
+        }
     }
-    if (entree.epuisee) {
-        return false;
-    }
-    // The player must see everything written before the program waits for input.
-    vider();
-    entree.debut = 0;
-    entree.fin = terminal().lire(entree.octets, taille_tampon);
-    entree.epuisee = entree.fin == 0;
-    return !entree.epuisee;
+    return true;
 }
 
 }  // namespace
@@ -42,6 +68,7 @@ bool remplir() {
 void oublier_entree() {
     entree.debut = entree.fin = 0;
     entree.epuisee = false;
+    entree.entamee = false;
 }
 
 bool lire_ligne(char* ligne, std::int32_t capacite, std::int32_t& longueur) {

@@ -192,6 +192,40 @@ INSTANTIATE_TEST_SUITE_P(Scripts, FinDeLigne,
                                          CasFinDeLigne{"1\r2\n3\n", 3, 2},
                                          CasFinDeLigne{"9", 9, 1}));
 
+struct CasMarque {
+    std::string script;
+    std::int32_t valeur;  // -1: the script ends first
+    int prompts;
+};
+
+// A byte order mark at the head of the input is skipped, even split over reads;
+// anywhere else its bytes are part of a line.
+TEST(Controle, LaMarqueDOrdreDesOctetsEnTeteEstSautee) {
+    const std::string marque = "\xef\xbb\xbf";
+    const CasMarque cas[] = {
+        {marque + "12\n", 12, 1},
+        {marque + "12\r\n", 12, 1},
+        {marque + "\n4\n", 4, 2},
+        {marque, -1, 1},
+        {marque.substr(0, 2) + "5\n6\n", 6, 2},
+        {marque.substr(0, 1) + "\n6\n", 6, 2},
+        {marque + marque + "7\n8\n", 8, 2},
+        {"\n" + marque + "3\n", -1, 3},
+        {"1" + marque + "\n2\n", 2, 2},
+    };
+    for (const std::size_t morceau : {std::size_t{1}, std::size_t{2}, std::size_t{1} << 16}) {
+        for (const CasMarque& c : cas) {
+            TerminalScripte t(c.script, false, morceau);
+            const Reponse r = poser(t, console::type_nombre);
+            EXPECT_EQ(r.fin_saisie, c.valeur < 0) << c.script << " in reads of " << morceau;
+            EXPECT_EQ(r.transcript, prompts(c.prompts)) << c.script << " in reads of " << morceau;
+            if (c.valeur >= 0) {
+                EXPECT_EQ(enregistrement.valeur0, c.valeur) << c.script;
+            }
+        }
+    }
+}
+
 TEST(Controle, CrLfApres199Caracteres) {
     // The CR is the 200th character kept: it still belongs to the line end.
     TerminalScripte t(std::string(199, 'z') + "\r\n");

@@ -13,19 +13,10 @@
 
 #include "appels.hpp"
 #include "console/terminal.hpp"
-#include "touche.hpp"
+#include "console/touche.hpp"
 
 namespace console::posix {
 namespace {
-
-// After a whole key, the bytes that follow within this moment belong to it, as a
-// paste does. 30 ms is below the 33 ms between the repeats of a held key at the
-// fastest usual repeat rate.
-constexpr long moment_touche_ns = 30'000'000;
-// After an ESC, how long the rest of its sequence may take before the key is Escape
-// alone: well above the 100 ms that editors wait for it, for slow or loaded links,
-// and still short for a key that ends a pause.
-constexpr long delai_echappement_ns = 400'000'000;
 
 // The signals that the key wait handles: those whose default action ends the
 // program (it restores the terminal, then ends by the same signal), and those that
@@ -194,8 +185,8 @@ class Signaux {
 // One key wait on the terminal, in the mode that hands over each byte unechoed.
 class AttenteDeTouche {
   public:
-    AttenteDeTouche(const termios& avant, std::string_view invitation)
-        : invitation_(invitation), avant_(avant), attente_(avant) {
+    AttenteDeTouche(const termios& avant, std::string_view invitation, Touche::Codage codage)
+        : invitation_(invitation), touche_(codage), avant_(avant), attente_(avant) {
         attente_.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
         attente_.c_cc[VMIN] = 0;  // reads never block: pselect does the waiting
         attente_.c_cc[VTIME] = 0;
@@ -227,7 +218,7 @@ class AttenteDeTouche {
                 continue;
             }
             if (pret == 0 && touche_.etat() != Touche::Etat::aucune) {
-                return;  // nothing more came with the key, or Escape was alone
+                return;  // nothing more came with the key, or its first byte was alone
             }
             if (pret < 0 && erreur != EINTR) {
                 return;  // no input to watch
@@ -258,17 +249,9 @@ class AttenteDeTouche {
         fd_set lisibles;
         FD_ZERO(&lisibles);
         FD_SET(STDIN_FILENO, &lisibles);
-        const timespec moment{0, moment_touche_ns};
-        const timespec echappement{0, delai_echappement_ns};
-        const timespec aucun{0, 0};
-        const timespec* delai = nullptr;  // no key, or a character begun: no limit
-        if (!en_mode_) {
-            delai = &aucun;
-        } else if (touche_.etat() == Touche::Etat::entiere) {
-            delai = &moment;
-        } else if (touche_.etat() == Touche::Etat::echappement) {
-            delai = &echappement;
-        }
+        const int ms = en_mode_ ? touche_.delai_ms() : 0;
+        const timespec limite{ms / 1000, (ms % 1000) * 1'000'000L};
+        const timespec* delai = ms < 0 ? nullptr : &limite;
         return ::pselect(STDIN_FILENO + 1, &lisibles, nullptr, nullptr, delai, signaux_.ouvert());
     }
 
@@ -394,8 +377,8 @@ class AttenteDeTouche {
 
 }  // namespace
 
-void attendre_touche(const termios& avant, std::string_view invitation) {
-    AttenteDeTouche attente(avant, invitation);
+void attendre_touche(const termios& avant, std::string_view invitation, Touche::Codage codage) {
+    AttenteDeTouche attente(avant, invitation, codage);
     attente.touche();
 }
 

@@ -15,6 +15,7 @@
 
 #include "appels.hpp"
 #include "attente.hpp"
+#include "locale.hpp"
 #include "question.hpp"
 
 namespace console {
@@ -42,6 +43,7 @@ class TerminalPosix final : public Terminal {
     TerminalPosix()
         : entree_terminal_(::isatty(STDIN_FILENO) == 1),
           efface_(::isatty(STDOUT_FILENO) == 1 && terminal_sait_effacer()),
+          codage_(posix::codage_de(posix::jeu_de_la_locale())),
           questions_(entree_terminal_) {}
 
     std::size_t lire(char* tampon, std::size_t taille) override {
@@ -72,12 +74,13 @@ class TerminalPosix final : public Terminal {
         if (::tcgetattr(STDIN_FILENO, &avant) != 0) {
             return false;
         }
-        posix::attendre_touche(avant, invitation);
+        posix::attendre_touche(avant, invitation, codage_);
         return true;
     }
 
     bool entree_terminal_;
-    bool efface_;  // standard output is a terminal that TERM says can clear
+    bool efface_;            // standard output is a terminal that TERM says can clear
+    Touche::Codage codage_;  // how the keys come: by the locale's character set, read once
     posix::Questions questions_;
 };
 

@@ -8,6 +8,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include "console/touche.hpp"
+
 namespace console {
 namespace {
 
@@ -27,6 +29,37 @@ bool est_touche(const INPUT_RECORD& e) {
         (vk >= VK_PRIOR && vk <= VK_DOWN) || vk == VK_INSERT || vk == VK_DELETE || vk == VK_ESCAPE;
     const bool fonction = vk >= VK_F1 && vk <= VK_F24;
     return e.Event.KeyEvent.uChar.UnicodeChar != 0 || navigation || fonction;
+}
+
+// Hands a key press's character to the decoder as UTF-8 bytes. Only their shape
+// counts there, so a surrogate pair goes as the lead and continuation bytes of a
+// four-byte character.
+void donner(Touche& touche, wchar_t c) {
+    const auto u = static_cast<unsigned>(c);
+    const auto octet = [&touche](unsigned v) { touche.ajouter(static_cast<unsigned char>(v)); };
+    if (u < 0x80) {
+        octet(u);
+    } else if (u < 0x800) {
+        octet(0xc0 | (u >> 6));
+        octet(0x80 | (u & 0x3f));
+    } else if (u >= 0xd800 && u <= 0xdbff) {
+        octet(0xf0);
+        octet(0x90);
+    } else if (u >= 0xdc00 && u <= 0xdfff) {
+        octet(0x80);
+        octet(0x80);
+    } else {
+        octet(0xe0 | (u >> 12));
+        octet(0x80 | ((u >> 6) & 0x3f));
+        octet(0x80 | (u & 0x3f));
+    }
+}
+
+// Alt held, not AltGr (which a console reports as right Alt with left Ctrl). Wine's
+// console reads the ESC before a terminal's sequence as Alt held with its rest.
+bool avec_alt(DWORD etat) {
+    return (etat & LEFT_ALT_PRESSED) != 0 ||
+           ((etat & RIGHT_ALT_PRESSED) != 0 && (etat & LEFT_CTRL_PRESSED) == 0);
 }
 
 class TerminalWindows final : public Terminal {
@@ -91,18 +124,39 @@ class TerminalWindows final : public Terminal {
     }
 
   private:
-    // Ctrl-C stays with the console's own handler: it ends the program here too.
+    // Ctrl-C stays with the console's own handler: it ends the program here too. The
+    // characters of the key presses go through the same decoder as a terminal's
+    // bytes on POSIX: a console that passes a terminal's input on as characters
+    // (Wine's, the virtual-terminal input mode) sends a mouse or focus report as
+    // key presses, which end no wait there either.
     bool attendre_touche(std::string_view invitation) override {
         ::FlushConsoleInputBuffer(entree_);
         static_cast<void>(ecrire(invitation.data(), invitation.size()));
-        INPUT_RECORD e{};
-        DWORD lus = 0;
-        do {
-            if (::ReadConsoleInputW(entree_, &e, 1, &lus) == 0) {
-                break;  // the console is gone: the next read ends the dialogue
+        Touche touche;
+        for (;;) {
+            const int ms = touche.delai_ms();
+            const DWORD pret =
+                ::WaitForSingleObject(entree_, ms < 0 ? INFINITE : static_cast<DWORD>(ms));
+            if (pret == WAIT_TIMEOUT && touche.etat() != Touche::Etat::aucune) {
+                return true;  // nothing more came with the key, or its first byte was alone
             }
-        } while (lus != 1 || !est_touche(e));
-        return true;
+            INPUT_RECORD e{};
+            DWORD lus = 0;
+            if (pret != WAIT_OBJECT_0 || ::ReadConsoleInputW(entree_, &e, 1, &lus) == 0) {
+                return true;  // the console is gone: the next read ends the dialogue
+            }
+            if (lus != 1 || !est_touche(e)) {
+                continue;
+            }
+            if (const wchar_t c = e.Event.KeyEvent.uChar.UnicodeChar; c != 0) {
+                if (avec_alt(e.Event.KeyEvent.dwControlKeyState)) {
+                    touche.ajouter(0x1b);  // as a terminal sends Alt and a key
+                }
+                donner(touche, c);
+            } else {
+                touche.ajouter_touche();
+            }
+        }
     }
 
     HANDLE entree_;

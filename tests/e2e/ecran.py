@@ -6,6 +6,21 @@ import time
 
 INVITATION = b"Appuyez sur une touche pour continuer..."
 
+# What a terminal sends when a program left its reports on, each event 50 ms
+# apart: none of them is a key.
+RAPPORTS = [
+    ("clic X10", [b"\x1b[M !!", b"\x1b[M#!!"]),
+    ("clic X10 loin du coin", [b"\x1b[M \xff\xc3", b"\x1b[M#\xff\xc3"]),
+    ("clic SGR", [b"\x1b[<0;12;5M", b"\x1b[<0;12;5m"]),
+    ("clic droit SGR", [b"\x1b[<2;12;5M", b"\x1b[<2;12;5m"]),
+    ("trois crans de molette SGR", [b"\x1b[<65;12;5M"] * 3),
+    ("trois crans de molette X10", [b"\x1b[Ma!!"] * 3),
+    ("glisser SGR", [b"\x1b[<0;1;1M", b"\x1b[<32;2;1M", b"\x1b[<32;3;1M", b"\x1b[<0;3;1m"]),
+    ("clic urxvt", [b"\x1b[32;12;5M", b"\x1b[35;12;5M"]),
+    ("focus", [b"\x1b[I", b"\x1b[O", b"\x1b[I"]),
+    ("relachement kitty", [b"\x1b[97;1:3u"]),
+]
+
 
 class Ecran:
     """The master side of a pseudo-terminal; `lu` holds all it has shown."""

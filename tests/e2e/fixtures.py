@@ -19,6 +19,8 @@ def hors_hasard():
     return sorted(c for c in cas if c not in au_hasard)
 
 
+MARQUE_UTF8 = b"\xef\xbb\xbf"  # the byte order mark that Windows editors put at a file's head
+
 FIN_SAISIE = b"\n \n \t FIN DE LA SAISIE : LE JEU S'ARRETE. \n"  # as a pipe shows it
 
 

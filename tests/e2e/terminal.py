@@ -27,7 +27,7 @@ import sys
 import termios
 import time
 
-from ecran import INVITATION, Ecran
+from ecran import INVITATION, RAPPORTS, Ecran
 from fixtures import ANGLAIS, FIN_SAISIE
 
 PR_SET_CHILD_SUBREAPER = 36
@@ -486,10 +486,10 @@ TOUCHES_EN_DEUX_TEMPS = [
 ]
 
 
-def une_touche_une_attente(programme, taper, delai=10.0):
+def une_touche_une_attente(programme, taper, delai=10.0, environnement=None):
     """At the first wait, `taper` sends one key: it ends that wait, within `delai`,
     and nothing of it ends the next one."""
-    s = Session(programme)
+    s = Session(programme, environnement=environnement)
     s.attendre(b"A" + INVITATION)
     taper(s)
     s.attendre(b"B" + INVITATION, delai=delai)
@@ -515,13 +515,78 @@ def echap_seul(programme):
     une_touche_une_attente(programme, lambda s: s.taper(b"\x1b"), delai=2.0)
 
 
-def octet_de_continuation(programme):
-    """A UTF-8 continuation byte begins no key: alone, it ends no wait."""
+# A terminal in Latin-1, as `screen` with defencoding iso8859-1 or a Linux console
+# in ISO-8859-1. The locale need not be installed: the program takes its character
+# set from its name.
+LATIN_1 = {"LC_ALL": None, "LC_CTYPE": None, "LANG": "fr_FR.ISO-8859-1"}
+# The locales whose keys come in UTF-8: one that says so, and the C locale.
+LOCALES_UTF8 = {"C.UTF-8": {"LC_ALL": "C.UTF-8"}, "C": {"LC_ALL": "C"}}
+
+# Unshifted keys of a French keyboard in Latin-1, and Alt+a with an 8-bit Meta.
+OCTETS_LATIN_1 = [("e aigu", b"\xe9"), ("e grave", b"\xe8"), ("c cedille", b"\xe7"),
+                  ("a grave", b"\xe0"), ("exposant deux", b"\xb2"), ("paragraphe", b"\xa7"),
+                  ("Meta a", b"\xe1")]
+
+
+def touche_latin_1(programme, octet):
+    """In a Latin-1 locale a byte is a key at once, with no wait for a rest that a UTF-8
+    character would have; pressed at both waits, it ends both, one each."""
+    s = Session(programme, environnement=LATIN_1)
+    s.attendre(b"A" + INVITATION)
+    for suivant in (b"B" + INVITATION, b"C"):
+        debut = time.monotonic()
+        s.taper(octet)
+        s.attendre(suivant)
+        duree = time.monotonic() - debut
+        verifier(duree < ATTENTE_ECHAPPEMENT,
+                 f"{duree:.2f} s for a key: the wait took the byte for the start of a character")
+        verifier(b"C" not in s.calme(0.6), "one key ended two waits")
+    verifier(s.fermer() == 0, "the program did not end normally")
+    verifier(s.apres == s.avant, "the terminal settings changed")
+
+
+def octet_seul_en_utf8(programme, environnement, octets):
+    """Where keys come in UTF-8, bytes that make no character (a lead byte with no
+    rest, a lone continuation byte) still end one wait, within the time given to
+    the rest of a character."""
+    une_touche_une_attente(programme, lambda s: s.taper(octets), delai=2.0,
+                           environnement=environnement)
+
+
+def octet_de_tete_coupe(programme, environnement, coupure):
+    """A lead byte cut 0.1 s later by `coupure` (a key, another lead byte) is a key:
+    neither dropped nor waited on for ever, the two end that wait together; and so
+    at the next wait, which they end too."""
+    s = Session(programme, environnement=environnement)
+    s.attendre(b"A" + INVITATION)
+    for suivant in (b"B" + INVITATION, b"C"):
+        s.taper(b"\xe9")
+        time.sleep(0.1)
+        s.taper(coupure)
+        s.attendre(suivant, delai=2.0)
+        verifier(b"C" not in s.calme(0.6), "a lead byte and what cut it ended two waits")
+    verifier(s.fermer() == 0, "the program did not end normally")
+    verifier(s.apres == s.avant, "the terminal settings changed")
+
+
+def rapport_sans_touche(programme, evenements):
+    """Reports of the mouse, the focus and a key's release end no wait."""
     s = Session(programme)
     s.attendre(b"A" + INVITATION)
-    s.taper(b"\xa9")
-    verifier(s.calme(0.6) == b"", "a continuation byte alone ended the wait")
+    for evenement in evenements:
+        s.taper(evenement)
+        time.sleep(0.05)
+    verifier(s.calme(0.6) == b"", "a report ended the wait")
     finir_les_deux_pauses(s)
+
+
+def touche_kitty(programme):
+    """A key of the kitty protocol, pressed then released: one wait."""
+    def taper(s):
+        s.taper(b"\x1b[97;1:1u")
+        time.sleep(0.05)
+        s.taper(b"\x1b[97;1:3u")
+    une_touche_une_attente(programme, taper)
 
 
 def appuyer_jusqu_a(s, motif, essais=20):
@@ -934,7 +999,7 @@ def les_cas(programme, multiheap, singleheap):
         "MIN 0 TIME 0": lambda: lecture_min_0(singleheap, 0),
         "MIN 0 TIME 5": lambda: lecture_min_0(singleheap, 5),
         "Echap seul": lambda: echap_seul(programme),
-        "octet de continuation seul": lambda: octet_de_continuation(programme),
+        "pression et relachement kitty": lambda: touche_kitty(programme),
         "entree ouverte en ecriture": lambda: entree_en_ecriture_seule(singleheap),
         "partie en anglais": lambda: partie_en_anglais(singleheap),
     }
@@ -944,6 +1009,17 @@ def les_cas(programme, multiheap, singleheap):
     for nom, debut, reste in TOUCHES_EN_DEUX_TEMPS:
         cas[f"touche en deux temps: {nom}"] = (
             lambda d=debut, r=reste: touche_en_deux_temps(programme, d, r))
+    for nom, octet in OCTETS_LATIN_1:
+        cas[f"Latin-1: {nom}"] = lambda o=octet: touche_latin_1(programme, o)
+    for locale, env in LOCALES_UTF8.items():
+        cas[f"{locale}: e aigu"] = lambda e=env: une_touche_une_attente(
+            programme, lambda s: s.taper("\u00e9".encode()), environnement=e)
+        for nom, octets in (("octet de tete seul", b"\xe9"), ("octet de continuation seul", b"\xa9")):
+            cas[f"{locale}: {nom}"] = lambda e=env, o=octets: octet_seul_en_utf8(programme, e, o)
+        for nom, coupure in (("octet de tete puis 2", b"2"), ("deux octets de tete", b"\xe9")):
+            cas[f"{locale}: {nom}"] = lambda e=env, c=coupure: octet_de_tete_coupe(programme, e, c)
+    for nom, evenements in RAPPORTS:
+        cas[f"rapport: {nom}"] = lambda e=evenements: rapport_sans_touche(programme, e)
     for term in TERMINAUX_SANS_EFFACEMENT:
         cas[f"singleheap en mode 0, TERM {'absent' if term is None else term or 'vide'}"] = (
             lambda t=term: pauses_et_effacements_a_une_touche(singleheap, t))

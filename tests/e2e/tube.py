@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
 """Plays a scripted game through a pipe and compares the output with its transcript.
 
-usage: tube.py PROGRAM INPUT TRANSCRIPT
+usage: tube.py PROGRAM INPUT TRANSCRIPT [--marque]
 
 The transcript is the in-process one: the screen command markers are removed,
 since through a pipe "pause" and "CLS" write nothing. The program must end with
-exit status 1, within a time bound.
+exit status 1, within a time bound. With --marque, the input starts with a UTF-8
+byte order mark, as Windows editors save a file, and the transcript is the same.
 """
 import os
 import subprocess
 import sys
 
-from fixtures import ecart, locale, par_tube
+from fixtures import MARQUE_UTF8, ecart, locale, par_tube
 
 os.environ["LC_ALL"] = "C"  # French, the C locale's, whatever the developer's; fixtures.locale for a fixture
 
@@ -19,7 +20,7 @@ os.environ["LC_ALL"] = "C"  # French, the C locale's, whatever the developer's; 
 def main():
     programme, entree, attendu = sys.argv[1:4]
     with open(entree, "rb") as f:
-        script = f.read()
+        script = (MARQUE_UTF8 if sys.argv[4:] == ["--marque"] else b"") + f.read()
     transcript = par_tube(attendu)
     cas = os.path.basename(entree)[:-len(".entree")]
     fini = subprocess.run([programme], input=script, stdout=subprocess.PIPE, timeout=60,

@@ -5,12 +5,14 @@ usage: wine.py WINDOWS_BUILD_DIR POSIX_BUILD_DIR
 
 Through a pipe "pause" and "CLS" do nothing on Windows as on POSIX, so every
 scripted game gives its POSIX transcript byte for byte: as written, with CR LF
-line ends, and with a line "1\\r\\r" before every answer, whose carriage return
+line ends, with CR LF after a UTF-8 byte order mark (a file Notepad saved), and
+with a line "1\\r\\r" before every answer, whose carriage return
 that is not part of a CR LF makes it a refused line on both systems (there the
 transcript is the POSIX program's own on the same input).
 
 In a pseudo-terminal Wine gives the program a console: there "pause" shows the
-game's own invitation and waits for a key, and a short game is played to its end.
+game's own invitation and waits for a key, which no report of the mouse or the
+focus ends, as on POSIX, and a short game is played to its end.
 """
 import os
 import pty
@@ -19,8 +21,8 @@ import sys
 import tempfile
 import time
 
-from ecran import INVITATION, Ecran
-from fixtures import FIXTURES, ecart, hors_hasard, locale, par_tube as transcript_par_tube
+from ecran import INVITATION, RAPPORTS, Ecran
+from fixtures import FIXTURES, MARQUE_UTF8, ecart, hors_hasard, locale, par_tube as transcript_par_tube
 
 os.environ["LC_ALL"] = "C"  # the transcripts are French: the C locale, whatever the developer's
 
@@ -50,7 +52,9 @@ def par_tube(windows, posix, env_wine):
         attendu = transcript_par_tube(os.path.join(FIXTURES, cas + ".sortie"))
         with open(os.path.join(FIXTURES, cas + ".entree"), "rb") as f:
             script = f.read()
-        for nom, entree in ((cas, script), (cas + " (CR LF)", script.replace(b"\n", b"\r\n"))):
+        crlf = script.replace(b"\n", b"\r\n")
+        for nom, entree in ((cas, script), (cas + " (CR LF)", crlf),
+                            (cas + " (byte order mark, CR LF)", MARQUE_UTF8 + crlf)):
             total += 1
             echecs += comparer(nom, jouer(["wine", exe], entree, env), attendu)
         egare = b"".join(b"1\r\r\n" + ligne for ligne in script.splitlines(keepends=True))
@@ -102,6 +106,14 @@ def en_console(windows, env):
         c.attendre(INVITATION)
         if b"Le joueur a gagne." in c.calme(2.0):
             raise AssertionError("the game went on without a key")
+        # The terminal's reports, which Wine's console passes on as key presses, are
+        # no key here either.
+        for nom, evenements in RAPPORTS:
+            for evenement in evenements:
+                os.write(c.maitre, evenement)
+                time.sleep(0.05)
+            if b"Le joueur a gagne." in c.calme(0.6):
+                raise AssertionError(f"a report ended the wait: {nom}")
         os.write(c.maitre, b"x")
         c.attendre(b"Le joueur a gagne.")
         for motif in (b"Voulez-vous rejouer cette partie", b"Voulez-vous rejouer a ce jeu"):

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/touche.hpp"
+
+namespace console::posix {
+
+// The character set of the locale that LC_ALL, LC_CTYPE and LANG name ("UTF-8",
+// "ISO-8859-1"...): the system's, where the locale is installed; otherwise the
+// codeset part of its name, so that a terminal's set is known without its locale;
+// empty when neither says.
+std::string jeu_de_la_locale();
+
+// How the keys of a character set come: one byte a character in the single-byte
+// 8-bit sets, UTF-8 otherwise (ASCII, the C locale, or a set not known).
+Touche::Codage codage_de(std::string_view jeu);
+
+}  // namespace console::posix
