@@ -30,13 +30,17 @@ let textes = TEXTES.fr;
 let attente = null;             // what the game waits for: {genre: "ligne" or "touche", suite}
 let reste = new Uint8Array(0);  // what the game has not read yet of the last line sent
 let commence = false;           // whether the game has shown anything: it did start
-let composition_de_pause = false;  // an IME composition that ended a key wait: its text goes
+// A key of a virtual keyboard or an IME (key "Unidentified" or "Process", code 229,
+// or a composition) ended a key wait: its text, still to come through `input` or
+// the composition's end, is no answer, and ends no other wait.
+let frappe_de_pause = false;
 
 // The log: blocks of lines, each line a span with its line end, so that a new line
 // lays out its own block only and the log's text is exactly what the game wrote.
 let bloc = null;     // the block that takes the next line
 let ligne = null;    // the line being written, until its line end
 let lignes_du_bloc = 0;
+let lignes_recentes = [];  // the lines since the last answer, key wait or clear
 
 // A board line (the matches, the binary or arithmetic help, a separator, a heap's
 // digits) is a picture and never wraps; prose, which holds a tab or words, does.
@@ -54,6 +58,7 @@ function nouvelle_ligne() {
     ligne = document.createElement("span");
     bloc.append(ligne);
     lignes_du_bloc++;
+    lignes_recentes.push(ligne);
 }
 
 function montrer(texte) {
@@ -94,17 +99,41 @@ function effacer() {
     journal.textContent = "";
     bloc = null;
     ligne = null;
+    lignes_recentes = [];
     champ.removeAttribute("aria-describedby");
 }
 
+// The lines of the question that the field answers: back from its last line, over
+// single blank lines, to a board, a paragraph break (two blank lines), or the last
+// answer, key wait or clear.
+function lignes_de_la_question() {
+    const question = [];
+    let blanches = 0;
+    for (let i = lignes_recentes.length - 1; i >= 0 && blanches < 2; i--) {
+        const texte = lignes_recentes[i].textContent;
+        if (texte.trim() === "") {
+            blanches = question.length > 0 ? blanches + 1 : blanches;
+        } else if (est_plateau(texte)) {
+            break;
+        } else {
+            question.unshift(lignes_recentes[i]);
+            blanches = 0;
+        }
+    }
+    return question;
+}
+
 // The state shows on the body, for the style (and for whoever drives the page). The
-// field is described by the line it answers, so that focusing it says the question.
+// field is described by the question it answers, so that focusing it says all of it.
 function attendre(genre) {
     document.body.dataset.attente = genre;
-    document.getElementById("question")?.removeAttribute("id");
-    if (ligne !== null) {
-        ligne.id = "question";
-        champ.setAttribute("aria-describedby", "question");
+    for (const ancienne of document.querySelectorAll("[id^=question-]")) {
+        ancienne.removeAttribute("id");
+    }
+    if (genre === "ligne") {
+        const question = lignes_de_la_question();
+        question.forEach((l, i) => { l.id = `question-${i}`; });
+        champ.setAttribute("aria-describedby", question.map((l) => l.id).join(" "));
     }
     return new Promise((suite) => { attente = {genre, suite}; });
 }
@@ -112,6 +141,7 @@ function attendre(genre) {
 function reprendre(valeur) {
     const a = attente;
     attente = null;
+    lignes_recentes = [];
     delete document.body.dataset.attente;
     a.suite(valeur);
 }
@@ -189,8 +219,12 @@ function defiler(e) {
 // wait, the key goes no further: it types nothing. Elsewhere a printable key or
 // Enter brings the focus back to the field, whatever had it, and is not lost.
 document.addEventListener("keydown", (e) => {
-    if (touche_du_navigateur(e) || modificateurs.has(e.key) || defiler(e)) {
+    if (defiler(e) || touche_du_navigateur(e) || modificateurs.has(e.key)) {
         return;
+    }
+    const virtuelle = e.isComposing || e.key === "Process" || e.key === "Unidentified" || e.keyCode === 229;
+    if (!en_attente_de("touche")) {
+        frappe_de_pause = frappe_de_pause && virtuelle && e.isComposing;
     }
     if (e.repeat) {
         if (en_attente_de("touche") || e.key === "Enter") {
@@ -201,9 +235,7 @@ document.addEventListener("keydown", (e) => {
     if (en_attente_de("touche")) {
         e.preventDefault();
         e.stopPropagation();
-        if (e.isComposing || e.key === "Process") {
-            composition_de_pause = true;
-        }
+        frappe_de_pause = virtuelle;
         reprendre();
         return;
     }
@@ -217,24 +249,53 @@ document.addEventListener("keydown", (e) => {
         champ.focus();
     }
 }, true);
-// A composition (an IME, a phone's keyboard) ends a key wait as a key does; its text
-// is no answer.
+// A composition (an IME, a phone's keyboard) ends a key wait as a key does, once
+// for the key that began it; its text is no answer.
 champ.addEventListener("compositionstart", () => {
-    if (en_attente_de("touche")) {
-        composition_de_pause = true;
+    if (en_attente_de("touche") && !frappe_de_pause) {
+        frappe_de_pause = true;
         reprendre();
     }
 });
 champ.addEventListener("compositionend", () => {
-    if (composition_de_pause) {
-        composition_de_pause = false;
+    if (frappe_de_pause) {
+        frappe_de_pause = false;
         setTimeout(() => { champ.value = ""; });  // after the composition's text lands
     }
 });
-document.addEventListener("pointerdown", (e) => {
+champ.addEventListener("input", (e) => {
     if (en_attente_de("touche")) {
+        champ.value = "";  // nothing typed at a key wait joins the next answer
+    } else if (frappe_de_pause && !e.isComposing) {
+        frappe_de_pause = false;
+        champ.value = "";
+    }
+});
+
+// A tap or a click ends a key wait: a short press and release that does not move.
+// A swipe or a drag scrolls or selects (a touch that pans is cancelled), a long
+// press selects, a press on the log's scrollbar moves it: none of them ends the wait.
+const TAPE_MS = 500;
+const TAPE_PX = 10;
+let pression = null;  // the press that may be a tap: {id, x, y, t}
+document.addEventListener("pointerdown", (e) => {
+    const sur_la_barre = e.target === journal && (e.offsetX > journal.clientWidth || e.offsetY > journal.clientHeight);
+    pression = en_attente_de("touche") && e.isPrimary && !sur_la_barre
+        ? {id: e.pointerId, x: e.clientX, y: e.clientY, t: e.timeStamp} : null;
+}, true);
+document.addEventListener("pointermove", (e) => {
+    if (pression?.id === e.pointerId && Math.hypot(e.clientX - pression.x, e.clientY - pression.y) > TAPE_PX) {
+        pression = null;
+    }
+}, true);
+for (const fin_de_pression of ["pointercancel", "dragstart"]) {
+    document.addEventListener(fin_de_pression, () => { pression = null; }, true);
+}
+document.addEventListener("pointerup", (e) => {
+    const p = pression;
+    pression = null;
+    if (p?.id === e.pointerId && e.timeStamp - p.t < TAPE_MS && en_attente_de("touche")) {
         e.preventDefault();
-        e.stopPropagation();
         reprendre();
     }
 }, true);

@@ -29,12 +29,14 @@ function chemin() {
 // Starts it headless, in a language (French, the pages' default, whatever the
 // developer's own; headless, navigator.languages follows --accept-lang), without
 // the calls home that a closed network refuses; its sandbox cannot start as root.
-export async function lancer(langue = "fr-FR") {
+// Headless, it hides the scrollbars, but with `barres`.
+export async function lancer(langue = "fr-FR", barres = false) {
     const options = [`--lang=${langue}`, `--accept-lang=${langue}`, "--disable-gpu", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update",
                      "--disable-sync", "--disable-quic"];
     if (process.getuid?.() === 0) {
         options.push("--no-sandbox");
     }
-    return module.default.launch({executablePath: chemin(), headless: true, args: options});
+    return module.default.launch({executablePath: chemin(), headless: true, args: options,
+                                  ignoreDefaultArgs: barres ? ["--hide-scrollbars"] : []});
 }

@@ -1,6 +1,7 @@
 // Keys and focus as a player meets them: one press ends one wait, the browser keeps
 // its shortcuts, typing reaches the answer field wherever the focus was, an IME
 // leaves nothing behind, and PageUp scrolls the log.
+import {puppeteer} from "./chromium.mjs";
 import {INVITATION, derouler, etat, journal, ouvrir, verifier} from "./outils.mjs";
 
 // singleheap, display mode 1, the classic game, the player first: at its first move.
@@ -9,9 +10,9 @@ const PROMPT_COUP = "[0 pour arreter la partie] ? : ";
 
 const invitations = async (page) => (await journal(page)).split(INVITATION).length - 1;
 
-// At the first move, answered: the key wait that follows.
-async function a_la_pause(navigateur, source) {
-    const {page, vu} = await ouvrir(navigateur, source, undefined, {viewport: {width: 800, height: 400}});
+// At the first move, answered: the key wait that follows; on a phone if one is given.
+async function a_la_pause(navigateur, source, appareil = {viewport: {width: 800, height: 400}}) {
+    const {page, vu} = await ouvrir(navigateur, source, undefined, appareil);
     await derouler(page, JUSQU_AU_COUP);
     await page.type("#reponse", "1");
     await page.keyboard.press("Enter");
@@ -142,4 +143,142 @@ async function defilement(navigateur, source) {
     await page.close();
 }
 
-export const CLAVIER = {repetitions, raccourcis, focus, composition, defilement};
+const position = (page) => page.$eval("#journal", (e) => e.scrollTop);
+const deux_images = (page) => page.evaluate(
+    () => new Promise((fait) => requestAnimationFrame(() => requestAnimationFrame(fait))));
+
+// Ctrl+Home and Ctrl+End in the field move the log to its top and its end, at a
+// question and at a key wait, which goes on.
+async function defilement_ctrl(navigateur, source) {
+    const {page} = await a_la_pause(navigateur, source, {viewport: {width: 800, height: 300}});
+    await deux_images(page);
+    const avant = await invitations(page);
+    const bas = await position(page);
+    verifier(bas > 0, "the log does not overflow: nothing to scroll");
+    for (const [touche, voulu, nom] of [["Home", () => 0, "top"], ["End", () => bas, "end"]]) {
+        await page.keyboard.down("Control");
+        await page.keyboard.press(touche);
+        await page.keyboard.up("Control");
+        const p = await position(page);
+        verifier(Math.abs(p - voulu()) <= 1, `Ctrl+${touche}: the log at ${p} px, not at its ${nom} (${voulu()} px)`);
+    }
+    verifier(await etat(page) === "touche" && await invitations(page) === avant, "Ctrl+Home or Ctrl+End ended the key wait");
+    await page.close();
+}
+
+// A key of a phone's virtual keyboard at a key wait: keydown "Unidentified" (code
+// 229), then its text inserted, or the same through a composition. One wait ends,
+// the field stays empty, and "1" and Enter at the question are read as "1".
+async function clavier_virtuel(navigateur, source) {
+    for (const facon of ["texte", "composition"]) {
+        const {page} = await a_la_pause(navigateur, source);
+        const cdp = await page.createCDPSession();
+        const avant = await invitations(page);
+        await cdp.send("Input.dispatchKeyEvent", {type: "rawKeyDown", key: "Unidentified", windowsVirtualKeyCode: 229});
+        if (facon === "composition") {
+            await cdp.send("Input.imeSetComposition", {text: "x", selectionStart: 1, selectionEnd: 1});
+            await cdp.send("Input.insertText", {text: "x"});
+        } else {
+            await cdp.send("Input.insertText", {text: "x"});
+        }
+        await cdp.send("Input.dispatchKeyEvent", {type: "keyUp", key: "Unidentified", windowsVirtualKeyCode: 229});
+        await page.evaluate(() => new Promise((fait) => setTimeout(fait, 50)));
+        verifier(await etat(page) === "touche", `${facon}: not at the next key wait`);
+        const fins = await invitations(page) - avant;
+        verifier(fins === 1, `${facon}: ${fins} waits ended, expected 1`);
+        const reste = await page.$eval("#reponse", (e) => e.value);
+        verifier(reste === "", `${facon}: the key left ${JSON.stringify(reste)} in the field`);
+        // The rest of the round to the next question, by keys, then an answer.
+        while (await etat(page) === "touche") {
+            await page.keyboard.press("x");
+        }
+        await page.type("#reponse", "1");
+        await page.keyboard.press("Enter");
+        verifier(await etat(page) === "touche", `${facon}: the answer after it was refused`);
+        verifier((await journal(page)).includes(`${PROMPT_COUP}1\n`), `${facon}: the answer read was not "1"`);
+        await page.close();
+    }
+}
+
+// At a key wait on a phone, in a log longer than the screen: a swipe, a long press
+// and the wheel end no wait (the swipe and the wheel scroll the log); then one tap
+// ends one wait. On a desktop, a drag of the scrollbar neither; then one click.
+async function defilement_a_la_pause(navigateur, source) {
+    const {page} = await a_la_pause(navigateur, source, puppeteer.KnownDevices["Pixel 5"]);
+    await deux_images(page);
+    const boite = await page.$eval("#journal", (e) => {
+        const r = e.getBoundingClientRect();
+        return {x: r.left, y: r.top, l: r.width, h: r.height};
+    });
+    const milieu = {x: boite.x + boite.l / 2, y: boite.y + boite.h / 2};
+    const avant = await invitations(page);
+    const rien_de_fini = async (nom) => {
+        await page.evaluate(() => new Promise((fait) => setTimeout(fait, 100)));
+        verifier(await etat(page) === "touche" && await invitations(page) === avant, `${nom} ended the key wait`);
+    };
+    const bas = await position(page);
+    verifier(bas > 0, "the log does not overflow: nothing to scroll");
+    await page.touchscreen.touchStart(milieu.x, milieu.y);
+    for (let pas = 1; pas <= 10; pas++) {
+        await page.touchscreen.touchMove(milieu.x, milieu.y + 30 * pas);
+    }
+    await page.touchscreen.touchEnd();
+    await rien_de_fini("a swipe");
+    const apres_glissement = await position(page);
+    verifier(apres_glissement < bas, `a swipe did not scroll the log (${apres_glissement} px, was ${bas})`);
+    await page.touchscreen.touchStart(milieu.x, milieu.y);
+    await page.evaluate(() => new Promise((fait) => setTimeout(fait, 800)));
+    await page.touchscreen.touchEnd();
+    await rien_de_fini("a long press");
+    const avant_molette = await position(page);
+    await page.mouse.move(milieu.x, milieu.y);
+    await page.mouse.wheel({deltaY: 200});
+    await rien_de_fini("the wheel");
+    await page.waitForFunction((p) => document.getElementById("journal").scrollTop !== p, {timeout: 2000}, avant_molette)
+        .catch(() => { throw new Error("the wheel did not scroll the log"); });
+    await page.tap("#journal");
+    verifier(await etat(page) === "touche", "after the tap: not at the next key wait");
+    const fins = await invitations(page) - avant;
+    verifier(fins === 1, `one tap ended ${fins} waits`);
+    await page.close();
+
+    // On a desktop, whose log has a scrollbar: dragging it ends no wait; a click does.
+    const bureau = (await a_la_pause(navigateur, source, {viewport: {width: 800, height: 300}})).page;
+    await deux_images(bureau);
+    const b = await bureau.$eval("#journal", (e) => {
+        const r = e.getBoundingClientRect();
+        const barre = e.offsetWidth - e.clientWidth;
+        // The thumb, at the bottom of the track (the log shows its end), above the arrow button.
+        const pouce = e.clientHeight * e.clientHeight / e.scrollHeight;
+        return {x: r.right - barre / 2, y: r.bottom - barre - pouce / 2, barre};
+    });
+    verifier(b.barre > 0, "the log has no scrollbar on a desktop");
+    const avant_bureau = await invitations(bureau);
+    const bas_bureau = await position(bureau);
+    await bureau.mouse.move(b.x, b.y);
+    await bureau.mouse.down();
+    await bureau.mouse.move(b.x, b.y - 100, {steps: 5});
+    await bureau.mouse.up();
+    await bureau.evaluate(() => new Promise((fait) => setTimeout(fait, 100)));
+    verifier(await etat(bureau) === "touche" && await invitations(bureau) === avant_bureau, "a drag of the scrollbar ended the key wait");
+    verifier(await position(bureau) < bas_bureau, "the drag did not scroll the log");
+    await bureau.click("#journal");
+    verifier(await etat(bureau) === "touche" && await invitations(bureau) === avant_bureau + 1, "a click did not end one wait");
+    await bureau.close();
+}
+
+// A question over two lines: the field is described by both.
+async function question_sur_deux_lignes(navigateur, source) {
+    const {page} = await ouvrir(navigateur, source);
+    await derouler(page, ["1", "1"]);
+    const description = await page.$eval("#reponse", (champ) => champ.getAttribute("aria-describedby")
+        .split(" ").map((id) => document.getElementById(id).textContent).join(""));
+    for (const partie of ["Celui qui prendra la derniere allumette :", "Gagnera [1] , Perdra [2]  ?"]) {
+        verifier(description.includes(partie), `the field's description ${JSON.stringify(description)} lacks ${JSON.stringify(partie)}`);
+    }
+    verifier(!description.includes("|"), `the field's description holds the board: ${JSON.stringify(description)}`);
+    await page.close();
+}
+
+export const CLAVIER = {repetitions, raccourcis, focus, composition, defilement, defilement_ctrl,
+                        clavier_virtuel, defilement_a_la_pause, question_sur_deux_lignes};

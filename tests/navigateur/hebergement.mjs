@@ -3,7 +3,8 @@
 // site is an installable app; and a host whose policy forbids the page's script
 // gets a page that says the game could not start.
 import {spawnSync} from "node:child_process";
-import {mkdtempSync, readFileSync, readdirSync} from "node:fs";
+import {createHash} from "node:crypto";
+import {cpSync, mkdtempSync, readFileSync, readdirSync, writeFileSync} from "node:fs";
 import {createServer} from "node:http";
 import {tmpdir} from "node:os";
 import {extname, join, normalize} from "node:path";
@@ -18,6 +19,40 @@ const POLITIQUES = {
     "sans-script": ["script-src 'self'", "son script ne s'est pas execute"],
     "sans-wasm": ["script-src 'unsafe-inline'", "n'autorise pas son WebAssembly"],
 };
+
+// The policy that the README gives hosts, sent on every response.
+const POLITIQUE_DES_HOTES = readFileSync(new URL("../../README.md", import.meta.url), "utf8")
+    .match(/^ {4}(default-src 'none';.*)$/m)[1];
+
+// Serves the folder that `dossier()` names at each request, as nginx and Apache
+// serve files: `Last-Modified` (days back) and `ETag`, a 304 to a request that has
+// them, and the `entetes` given on every response.
+function servir_comme_un_hote(dossier, entetes = {}) {
+    const date = new Date(Date.now() - 5 * 86400000).toUTCString();
+    const serveur = createServer((demande, reponse) => {
+        let chemin = normalize(decodeURIComponent(new URL(demande.url, "http://h").pathname));
+        if (chemin.endsWith("/")) {
+            chemin += "index.html";
+        }
+        let corps;
+        try {
+            corps = readFileSync(join(dossier(), chemin));
+        } catch {
+            reponse.writeHead(404, entetes).end();
+            return;
+        }
+        const etiquette = `"${createHash("sha256").update(corps).digest("hex").slice(0, 16)}"`;
+        const tous = {...entetes, "Last-Modified": date, "ETag": etiquette,
+                      "Content-Type": TYPES[extname(chemin)] ?? "application/octet-stream"};
+        if (demande.headers["if-none-match"] === etiquette ||
+            (!demande.headers["if-none-match"] && demande.headers["if-modified-since"] === date)) {
+            reponse.writeHead(304, tous).end();
+            return;
+        }
+        reponse.writeHead(200, tous).end(corps);
+    });
+    return new Promise((pret) => serveur.listen(0, "127.0.0.1", () => pret(serveur)));
+}
 
 // Serves the folder; under /POLICY/, with that host's policy as a header.
 function servir(dossier) {
@@ -60,6 +95,104 @@ async function attendre_que(page, condition, message, delai = 10000) {
     }
 }
 
+// A release B beside release A: one byte of a page changed, and the worker of a new
+// release, whose cache is named anew as the build names it after the files.
+function release_b(a) {
+    const b = mkdtempSync(join(tmpdir(), "nim-site-b-"));
+    dossiers.push(b);
+    cpSync(a, b, {recursive: true});
+    const page = join(b, "multiheap.html");
+    writeFileSync(page, readFileSync(page, "utf8").replace('content="#000000"', 'content="#000001"'));
+    const sw = join(b, "sw.js");
+    writeFileSync(sw, readFileSync(sw, "utf8").replace(/const CACHE = "nim-/, 'const CACHE = "nim-b'));
+    return b;
+}
+
+const couleur = (page) => page.$eval('meta[name="theme-color"]', (m) => m.content);
+
+// A new release served at the same address reaches a player whose site is installed,
+// by the second reload, whatever caching headers the host sends; offline, it stays.
+export async function nouvelle_release(navigateur, zip, entete) {
+    const a = deballer(zip);
+    const b = release_b(a);
+    let servi = a;
+    const entetes = {aucun: {}, "max-age": {"Cache-Control": "max-age=15"}, "no-cache": {"Cache-Control": "no-cache"}}[entete];
+    const serveur = await servir_comme_un_hote(() => servi, entetes);
+    const racine = `http://127.0.0.1:${serveur.address().port}`;
+    try {
+        const page = await navigateur.newPage();
+        await page.goto(`${racine}/multiheap.html`);
+        await attendre_que(page, () => navigator.serviceWorker?.controller != null,
+                           "no service worker took control of the hosted site");
+        await page.reload();
+        verifier(await couleur(page) === "#000000", "release A is not what the site shows");
+        servi = b;
+        for (let rechargement = 1; rechargement <= 2; rechargement++) {
+            await page.reload();
+            // The new worker, once it is there, has replaced the old cache by its own.
+            await attendre_que(page, async () => {
+                const noms = await caches.keys();
+                return noms.length === 1 && noms[0].startsWith("nim-b");
+            }, `reload ${rechargement}: the new release's worker did not take over`).catch((e) => {
+                if (rechargement === 2) {
+                    throw e;
+                }
+            });
+        }
+        verifier(await couleur(page) === "#000001", `${entete}: release A still shows at the second reload`);
+        await page.setOfflineMode(true);
+        await page.reload();
+        verifier(await couleur(page) === "#000001", `${entete}: offline, the site shows release A again`);
+        await page.close();
+    } finally {
+        serveur.close();
+    }
+}
+
+// Served with the README's policy as a header on every response, the worker's
+// file included: the worker becomes ready, the site is installable, and a game
+// plays with the network off.
+export async function politique_des_hotes(navigateur, zip) {
+    const dossier = deballer(zip);
+    const serveur = await servir_comme_un_hote(() => dossier, {"Content-Security-Policy": POLITIQUE_DES_HOTES});
+    const racine = `http://127.0.0.1:${serveur.address().port}`;
+    try {
+        const page = await navigateur.newPage();
+        const refus = [];
+        page.on("console", (m) => { if (/Content Security Policy|violat/i.test(m.text())) refus.push(m.text()); });
+        await page.goto(`${racine}/index.html`);
+        await attendre_que(page, async () => (await navigator.serviceWorker.ready) != null &&
+                           navigator.serviceWorker.controller != null,
+                           "under the hosts' policy, the worker never became ready");
+        await installable(page);
+        await page.setOfflineMode(true);
+        await page.goto(`${racine}/singleheap.html`);
+        await derouler(page, ["1", "1", "1", "1"]);
+        const log = await journal(page);
+        verifier(log.endsWith("[0 pour arreter la partie] ? : "),
+                 `offline under the hosts' policy, the game did not play: ${JSON.stringify(log.slice(-120))}`);
+        verifier(refus.length === 0, `the policy refused: ${refus.join("; ")}`);
+        await page.close();
+    } finally {
+        serveur.close();
+    }
+}
+
+// The site is an installable app, as Chromium judges it.
+async function installable(page) {
+    const cdp = await page.createCDPSession();
+    let erreurs = null;
+    for (let essai = 0; essai < 50; essai++) {
+        const r = await cdp.send("Page.getInstallabilityErrors");
+        erreurs = r.installabilityErrors;
+        if (erreurs.length === 0) {
+            break;
+        }
+        await new Promise((fait) => setTimeout(fait, 200));
+    }
+    verifier(erreurs.length === 0, `not installable: ${JSON.stringify(erreurs)}`);
+}
+
 export async function hebergement(navigateur, zip) {
     const serveur = await servir(deballer(zip));
     const racine = `http://127.0.0.1:${serveur.address().port}`;
@@ -86,17 +219,7 @@ export async function hebergement(navigateur, zip) {
         await page.goto(`${racine}/index.html`);
         await attendre_que(page, () => navigator.serviceWorker?.controller != null,
                            "no service worker took control of the hosted site");
-        const cdp = await page.createCDPSession();
-        let erreurs = null;
-        for (let essai = 0; essai < 50; essai++) {
-            const r = await cdp.send("Page.getInstallabilityErrors");
-            erreurs = r.installabilityErrors;
-            if (erreurs.length === 0) {
-                break;
-            }
-            await new Promise((fait) => setTimeout(fait, 200));
-        }
-        verifier(erreurs.length === 0, `not installable: ${JSON.stringify(erreurs)}`);
+        await installable(page);
 
         // The network off: a reload of a game plays.
         await page.setOfflineMode(true);

@@ -13,6 +13,9 @@
 //                                                         focus, composition, defilement)
 //        node navigateur.mjs accessibilite PAGE ENTREE ECRAN  axe-core at every moment (bureau, pixel5)
 //        node navigateur.mjs hebergement ZIP              the site hosted: offline, installable, policies
+//        node navigateur.mjs nouvelle_release ZIP ENTETE  a new release reaches the installed site
+//                                                         (ENTETE: aucun, max-age, no-cache)
+//        node navigateur.mjs politique_des_hotes ZIP      the README's policy as a header: offline all the same
 //        node navigateur.mjs partie_en PAGE ENTREE SORTIE an English game in an English browser
 //        node navigateur.mjs langue_demandee PAGE LANGUE  ?lang=LANGUE in a French browser
 //        node navigateur.mjs langue_demandee_en PAGE LANGUE  the same in an English browser
@@ -29,7 +32,7 @@ import {pathToFileURL} from "node:url";
 import {accessibilite} from "./accessibilite.mjs";
 import {lancer, puppeteer} from "./chromium.mjs";
 import {CLAVIER} from "./clavier.mjs";
-import {hebergement} from "./hebergement.mjs";
+import {hebergement, nouvelle_release, politique_des_hotes} from "./hebergement.mjs";
 import {fin_zoomee, plateaux, verifier_les_lignes} from "./mise_en_page.mjs";
 import {Echec, HORLOGE, INVITATION, POIDS_MAX, derouler, dossiers, ecart, etat, journal,
         lignes, ouvrir, verifier} from "./outils.mjs";
@@ -292,7 +295,7 @@ const [cas, ...parametres] = process.argv.slice(2);
 const essais = {partie, partie_en, langue_demandee, langue_demandee_en: langue_demandee,
                 telephone, chargement, horloge, archive, plateaux, fin_zoomee,
                 clavier: (navigateur, nom, source) => CLAVIER[nom](navigateur, source),
-                accessibilite, hebergement};
+                accessibilite, hebergement, nouvelle_release, politique_des_hotes};
 if (!(cas in essais) || parametres.length === 0 || (cas === "clavier" && !(parametres[0] in CLAVIER))) {
     console.log("usage: node navigateur.mjs CASE ARGUMENTS... (see the head of this file)");
     process.exit(2);
@@ -300,7 +303,8 @@ if (!(cas in essais) || parametres.length === 0 || (cas === "clavier" && !(param
 let navigateur = null;
 let statut = 1;
 try {
-    navigateur = await lancer(cas.endsWith("_en") ? "en-US" : "fr-FR");
+    // The scrollbars shown where a case drags one.
+    navigateur = await lancer(cas.endsWith("_en") ? "en-US" : "fr-FR", parametres[0] === "defilement_a_la_pause");
     await essais[cas](navigateur, ...parametres);
     console.log("1 passed, 0 failed");
     statut = 0;
