@@ -30,7 +30,15 @@ function chemin() {
 // developer's own; headless, navigator.languages follows --accept-lang), without
 // the calls home that a closed network refuses; its sandbox cannot start as root.
 // Headless, it hides the scrollbars, but with `barres`.
+//
+// With NIM_MOTEUR=firefox, Debian's Firefox ESR instead, over WebDriver BiDi, in
+// the same language.
 export async function lancer(langue = "fr-FR", barres = false) {
+    if (process.env.NIM_MOTEUR === "firefox") {
+        return module.default.launch({browser: "firefox", executablePath: process.env.FIREFOX ?? "/usr/bin/firefox-esr",
+                                      headless: true, extraPrefsFirefox: {"intl.accept_languages": langue,
+                                                                          "intl.locale.requested": langue}});
+    }
     const options = [`--lang=${langue}`, `--accept-lang=${langue}`, "--disable-gpu", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update",
                      "--disable-sync", "--disable-quic"];
