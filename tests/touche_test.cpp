@@ -59,7 +59,7 @@ const Cas cas[] = {
     {"a CSI with its longest parameters", "\x1b[" + std::string(30, '1'), Etat::echappement},
     {"a lead byte cut by another", "\xe9\xe9", Etat::caractere},
     {"a Latin-1 e acute as UTF-8", "\xe9", Etat::caractere},
-    {"a Latin-1 e acute then 2", "\xe9" "2", Etat::entiere},
+    {"a Latin-1 e acute then 2", "\xe9\x32", Etat::entiere},
     // Reports, which are no key.
     {"an X10 mouse press", "\x1b[M !!", Etat::aucune},
     {"an X10 mouse report in part", "\x1b[M !", Etat::echappement},
