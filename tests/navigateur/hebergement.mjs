@@ -164,13 +164,7 @@ export async function politique_des_hotes(navigateur, zip) {
         await attendre_que(page, async () => (await navigator.serviceWorker.ready) != null &&
                            navigator.serviceWorker.controller != null,
                            "under the hosts' policy, the worker never became ready");
-        await installable(page);
-        await page.setOfflineMode(true);
-        await page.goto(`${racine}/singleheap.html`);
-        await derouler(page, ["1", "1", "1", "1"]);
-        const log = await journal(page);
-        verifier(log.endsWith("[0 pour arreter la partie] ? : "),
-                 `offline under the hosts' policy, the game did not play: ${JSON.stringify(log.slice(-120))}`);
+        await installable_et_hors_ligne(page, `${racine}/singleheap.html`, "under the hosts' policy");
         verifier(refus.length === 0, `the policy refused: ${refus.join("; ")}`);
         await page.close();
     } finally {
@@ -178,7 +172,18 @@ export async function politique_des_hotes(navigateur, zip) {
     }
 }
 
-// The site is an installable app, as Chromium judges it.
+// The site is an installable app, as Chromium judges it, and with the network off
+// a game at `adresse` plays to its first move.
+async function installable_et_hors_ligne(page, adresse, comment) {
+    await installable(page);
+    await page.setOfflineMode(true);
+    await page.goto(adresse);
+    await derouler(page, ["1", "1", "1", "1"]);
+    const log = await journal(page);
+    verifier(log.includes("JEUX de NIM") && log.endsWith("[0 pour arreter la partie] ? : "),
+             `${comment}, offline, the game did not play to its first move: ${JSON.stringify(log.slice(-120))}`);
+}
+
 async function installable(page) {
     const cdp = await page.createCDPSession();
     let erreurs = null;
@@ -219,15 +224,7 @@ export async function hebergement(navigateur, zip) {
         await page.goto(`${racine}/index.html`);
         await attendre_que(page, () => navigator.serviceWorker?.controller != null,
                            "no service worker took control of the hosted site");
-        await installable(page);
-
-        // The network off: a reload of a game plays.
-        await page.setOfflineMode(true);
-        await page.goto(`${racine}/multiheap.html`);
-        await derouler(page, ["1", "1", "1", "1"]);
-        const log = await journal(page);
-        verifier(log.includes("JEUX de NIM") && log.endsWith("[0 pour arreter la partie] ? : "),
-                 `offline, the game did not play to its first move: ${JSON.stringify(log.slice(-120))}`);
+        await installable_et_hors_ligne(page, `${racine}/multiheap.html`, "hosted");
         await page.close();
     } finally {
         serveur.close();
