@@ -224,7 +224,7 @@ document.addEventListener("keydown", (e) => {
     }
     const virtuelle = e.isComposing || e.key === "Process" || e.key === "Unidentified" || e.keyCode === 229;
     if (!en_attente_de("touche")) {
-        frappe_de_pause = frappe_de_pause && virtuelle && e.isComposing;
+        frappe_de_pause = frappe_de_pause && e.isComposing;  // the composition of the key that ended the wait
     }
     if (e.repeat) {
         if (en_attente_de("touche") || e.key === "Enter") {

@@ -127,18 +127,14 @@ export async function nouvelle_release(navigateur, zip, entete) {
         await page.reload();
         verifier(await couleur(page) === "#000000", "release A is not what the site shows");
         servi = b;
-        for (let rechargement = 1; rechargement <= 2; rechargement++) {
-            await page.reload();
-            // The new worker, once it is there, has replaced the old cache by its own.
-            await attendre_que(page, async () => {
-                const noms = await caches.keys();
-                return noms.length === 1 && noms[0].startsWith("nim-b");
-            }, `reload ${rechargement}: the new release's worker did not take over`).catch((e) => {
-                if (rechargement === 2) {
-                    throw e;
-                }
-            });
-        }
+        // At the first reload the old worker answers and the new one installs; once it
+        // has replaced the old cache by its own, the second reload is B's.
+        await page.reload();
+        await attendre_que(page, async () => {
+            const noms = await caches.keys();
+            return noms.length === 1 && noms[0].startsWith("nim-b");
+        }, `${entete}: the new release's worker did not take over after a reload`);
+        await page.reload();
         verifier(await couleur(page) === "#000001", `${entete}: release A still shows at the second reload`);
         await page.setOfflineMode(true);
         await page.reload();
