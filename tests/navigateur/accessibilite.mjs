@@ -9,13 +9,13 @@ import {ECRANS} from "./mise_en_page.mjs";
 const AXE = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
 async function auditer(page, moment) {
-    const violations = await page.evaluate(async (source) => {
-        if (window.axe === undefined) {
-            (0, eval)(source);  // the audit runs beside the page, as an extension would
-        }
+    if (!await page.evaluate(() => window.axe !== undefined)) {
+        await page.evaluate(AXE);  // the audit runs beside the page, as an extension would
+    }
+    const violations = await page.evaluate(async () => {
         const r = await window.axe.run(document, {resultTypes: ["violations"]});
         return r.violations.map((v) => `${v.id} (${v.nodes.map((n) => n.target.join(" ")).join(", ")})`);
-    }, AXE);
+    });
     verifier(violations.length === 0, `at ${moment}: ${violations.join("; ")}`);
 }
 

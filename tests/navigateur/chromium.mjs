@@ -10,6 +10,8 @@ try {
     process.exit(1);
 }
 export const puppeteer = module;
+// The engine the tests drive: chromium, firefox or webkit.
+export const MOTEUR = process.env.NIM_MOTEUR ?? "chromium";
 
 // The browser: $CHROMIUM, or Debian's.
 function chemin() {
@@ -29,15 +31,22 @@ function chemin() {
 // Starts it headless, in a language (French, the pages' default, whatever the
 // developer's own; headless, navigator.languages follows --accept-lang), without
 // the calls home that a closed network refuses; its sandbox cannot start as root.
-// Headless, it hides the scrollbars, but with `barres`.
+// Headless, it hides (or overlays) the scrollbars, but with `barres`.
 //
-// With NIM_MOTEUR=firefox, Debian's Firefox ESR instead, over WebDriver BiDi, in
-// the same language.
+// With NIM_MOTEUR=firefox, Debian's Firefox ESR instead, over WebDriver BiDi; with
+// NIM_MOTEUR=webkit, WebKitGTK through WebDriver (webkit.mjs); in the same language.
 export async function lancer(langue = "fr-FR", barres = false) {
-    if (process.env.NIM_MOTEUR === "firefox") {
+    if (MOTEUR === "webkit") {
+        const {lancer_webkit} = await import("./webkit.mjs");
+        return lancer_webkit(langue, barres);
+    }
+    if (MOTEUR === "firefox") {
+        const preferences = {"intl.accept_languages": langue, "intl.locale.requested": langue};
+        if (barres) {
+            preferences["widget.gtk.overlay-scrollbars.enabled"] = false;
+        }
         return module.default.launch({browser: "firefox", executablePath: process.env.FIREFOX ?? "/usr/bin/firefox-esr",
-                                      headless: true, extraPrefsFirefox: {"intl.accept_languages": langue,
-                                                                          "intl.locale.requested": langue}});
+                                      headless: true, extraPrefsFirefox: preferences});
     }
     const options = [`--lang=${langue}`, `--accept-lang=${langue}`, "--disable-gpu", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update",

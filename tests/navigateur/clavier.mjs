@@ -1,7 +1,7 @@
 // Keys and focus as a player meets them: one press ends one wait, the browser keeps
 // its shortcuts, typing reaches the answer field wherever the focus was, an IME
 // leaves nothing behind, and PageUp scrolls the log.
-import {puppeteer} from "./chromium.mjs";
+import {MOTEUR, puppeteer} from "./chromium.mjs";
 import {INVITATION, derouler, etat, journal, ouvrir, verifier} from "./outils.mjs";
 
 // singleheap, display mode 1, the classic game, the player first: at its first move.
@@ -166,22 +166,45 @@ async function defilement_ctrl(navigateur, source) {
     await page.close();
 }
 
-// A key of a phone's virtual keyboard at a key wait: keydown "Unidentified" (code
-// 229), then its text inserted, or the same through a composition. One wait ends,
-// the field stays empty, and "1" and Enter at the question are read as "1".
-async function clavier_virtuel(navigateur, source) {
-    for (const facon of ["texte", "composition"]) {
-        const {page} = await a_la_pause(navigateur, source);
+// What a phone's virtual keyboard sends for one key: keydown "Unidentified" (code
+// 229), then its text inserted, or the same through a composition. Chromium's own
+// protocol sends it through the browser's input; elsewhere the page gets the same
+// events from a script.
+async function touche_virtuelle(page, facon) {
+    if (MOTEUR === "chromium") {
         const cdp = await page.createCDPSession();
-        const avant = await invitations(page);
         await cdp.send("Input.dispatchKeyEvent", {type: "rawKeyDown", key: "Unidentified", windowsVirtualKeyCode: 229});
         if (facon === "composition") {
             await cdp.send("Input.imeSetComposition", {text: "x", selectionStart: 1, selectionEnd: 1});
-            await cdp.send("Input.insertText", {text: "x"});
-        } else {
-            await cdp.send("Input.insertText", {text: "x"});
         }
+        await cdp.send("Input.insertText", {text: "x"});
         await cdp.send("Input.dispatchKeyEvent", {type: "keyUp", key: "Unidentified", windowsVirtualKeyCode: 229});
+        return;
+    }
+    await page.evaluate((composee) => {
+        const champ = document.getElementById("reponse");
+        const evenement = (Type, type, options) => champ.dispatchEvent(new Type(type, {bubbles: true, ...options}));
+        evenement(KeyboardEvent, "keydown", {key: "Unidentified", keyCode: 229, isComposing: false});
+        if (composee) {
+            evenement(CompositionEvent, "compositionstart", {data: ""});
+            champ.value += "x";
+            evenement(InputEvent, "input", {data: "x", inputType: "insertCompositionText", isComposing: true});
+            evenement(CompositionEvent, "compositionend", {data: "x"});
+        } else {
+            champ.value += "x";
+            evenement(InputEvent, "input", {data: "x", inputType: "insertText"});
+        }
+        evenement(KeyboardEvent, "keyup", {key: "Unidentified", keyCode: 229});
+    }, facon === "composition");
+}
+
+// A key of a phone's virtual keyboard at a key wait, by text or by composition: one
+// wait ends, the field stays empty, and "1" and Enter at the question are read as "1".
+async function clavier_virtuel(navigateur, source) {
+    for (const facon of ["texte", "composition"]) {
+        const {page} = await a_la_pause(navigateur, source);
+        const avant = await invitations(page);
+        await touche_virtuelle(page, facon);
         await page.evaluate(() => new Promise((fait) => setTimeout(fait, 50)));
         verifier(await etat(page) === "touche", `${facon}: not at the next key wait`);
         const fins = await invitations(page) - avant;
@@ -202,7 +225,7 @@ async function clavier_virtuel(navigateur, source) {
 
 // At a key wait on a phone, in a log longer than the screen: a swipe, a long press
 // and the wheel end no wait (the swipe and the wheel scroll the log); then one tap
-// ends one wait. On a desktop, a drag of the scrollbar neither; then one click.
+// ends one wait.
 async function defilement_a_la_pause(navigateur, source) {
     const {page} = await a_la_pause(navigateur, source, puppeteer.KnownDevices["Pixel 5"]);
     await deux_images(page);
@@ -241,8 +264,11 @@ async function defilement_a_la_pause(navigateur, source) {
     const fins = await invitations(page) - avant;
     verifier(fins === 1, `one tap ended ${fins} waits`);
     await page.close();
+}
 
-    // On a desktop, whose log has a scrollbar: dragging it ends no wait; a click does.
+// On a desktop, whose log has a scrollbar, at a key wait: dragging the scrollbar and
+// the wheel end no wait and scroll the log; then one click ends one wait.
+async function barre_a_la_pause(navigateur, source) {
     const bureau = (await a_la_pause(navigateur, source, {viewport: {width: 800, height: 300}})).page;
     await deux_images(bureau);
     const b = await bureau.$eval("#journal", (e) => {
@@ -262,6 +288,12 @@ async function defilement_a_la_pause(navigateur, source) {
     await bureau.evaluate(() => new Promise((fait) => setTimeout(fait, 100)));
     verifier(await etat(bureau) === "touche" && await invitations(bureau) === avant_bureau, "a drag of the scrollbar ended the key wait");
     verifier(await position(bureau) < bas_bureau, "the drag did not scroll the log");
+    const avant_molette = await position(bureau);
+    await bureau.mouse.move(b.x - 100, b.y - 50);
+    await bureau.mouse.wheel({deltaY: 100});
+    await bureau.evaluate(() => new Promise((fait) => setTimeout(fait, 200)));
+    verifier(await etat(bureau) === "touche" && await invitations(bureau) === avant_bureau, "the wheel ended the key wait");
+    verifier(await position(bureau) !== avant_molette, "the wheel did not scroll the log");
     await bureau.click("#journal");
     verifier(await etat(bureau) === "touche" && await invitations(bureau) === avant_bureau + 1, "a click did not end one wait");
     await bureau.close();
@@ -281,4 +313,4 @@ async function question_sur_deux_lignes(navigateur, source) {
 }
 
 export const CLAVIER = {repetitions, raccourcis, focus, composition, defilement, defilement_ctrl,
-                        clavier_virtuel, defilement_a_la_pause, question_sur_deux_lignes};
+                        clavier_virtuel, defilement_a_la_pause, barre_a_la_pause, question_sur_deux_lignes};

@@ -9,6 +9,7 @@ import {createServer} from "node:http";
 import {tmpdir} from "node:os";
 import {extname, join, normalize} from "node:path";
 
+import {MOTEUR} from "./chromium.mjs";
 import {Echec, derouler, dossiers, journal, verifier} from "./outils.mjs";
 
 const TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript",
@@ -136,12 +137,13 @@ export async function nouvelle_release(navigateur, zip, entete) {
         }, `${entete}: the new release's worker did not take over after a reload`);
         await page.reload();
         verifier(await couleur(page) === "#000001", `${entete}: release A still shows at the second reload`);
-        await page.setOfflineMode(true);
+        await hors_ligne(serveur);
         await page.reload();
         verifier(await couleur(page) === "#000001", `${entete}: offline, the site shows release A again`);
         await page.close();
     } finally {
         serveur.close();
+        serveur.closeAllConnections();
     }
 }
 
@@ -160,19 +162,31 @@ export async function politique_des_hotes(navigateur, zip) {
         await attendre_que(page, async () => (await navigator.serviceWorker.ready) != null &&
                            navigator.serviceWorker.controller != null,
                            "under the hosts' policy, the worker never became ready");
-        await installable_et_hors_ligne(page, `${racine}/singleheap.html`, "under the hosts' policy");
+        await installable_et_hors_ligne(page, serveur, `${racine}/singleheap.html`, "under the hosts' policy");
         verifier(refus.length === 0, `the policy refused: ${refus.join("; ")}`);
         await page.close();
     } finally {
         serveur.close();
+        serveur.closeAllConnections();
     }
 }
 
-// The site is an installable app, as Chromium judges it, and with the network off
-// a game at `adresse` plays to its first move.
-async function installable_et_hors_ligne(page, adresse, comment) {
-    await installable(page);
-    await page.setOfflineMode(true);
+// The network off, in every engine alike: the host stops answering, its open
+// connections cut.
+function hors_ligne(serveur) {
+    return new Promise((fait) => {
+        serveur.close(() => fait());
+        serveur.closeAllConnections();
+    });
+}
+
+// The site is an installable app, where the engine can say (Chromium), and with
+// the host gone a game at `adresse` plays to its first move.
+async function installable_et_hors_ligne(page, serveur, adresse, comment) {
+    if (MOTEUR === "chromium") {
+        await installable(page);
+    }
+    await hors_ligne(serveur);
     await page.goto(adresse);
     await derouler(page, ["1", "1", "1", "1"]);
     const log = await journal(page);
@@ -203,6 +217,13 @@ export async function hebergement(navigateur, zip) {
             const strict = await navigateur.createBrowserContext();
             const refusee = await strict.newPage();
             await refusee.goto(`${racine}/${nom}/multiheap.html`);
+            if (nom === "sans-wasm" && MOTEUR === "webkit") {
+                // WebKitGTK does not hold WebAssembly to 'wasm-unsafe-eval': there the game plays.
+                await attendre_que(refusee, () => document.body.dataset.attente === "ligne",
+                                   `${nom}: WebKit allows the WebAssembly, yet the game did not start`);
+                await strict.close();
+                continue;
+            }
             await attendre_que(refusee, () => {
                 const p = document.getElementById("panne");
                 return !p.hidden && getComputedStyle(p).visibility === "visible";
@@ -220,9 +241,10 @@ export async function hebergement(navigateur, zip) {
         await page.goto(`${racine}/index.html`);
         await attendre_que(page, () => navigator.serviceWorker?.controller != null,
                            "no service worker took control of the hosted site");
-        await installable_et_hors_ligne(page, `${racine}/multiheap.html`, "hosted");
+        await installable_et_hors_ligne(page, serveur, `${racine}/multiheap.html`, "hosted");
         await page.close();
     } finally {
         serveur.close();
+        serveur.closeAllConnections();
     }
 }

@@ -304,7 +304,7 @@ let navigateur = null;
 let statut = 1;
 try {
     // The scrollbars shown where a case drags one.
-    navigateur = await lancer(cas.endsWith("_en") ? "en-US" : "fr-FR", parametres[0] === "defilement_a_la_pause");
+    navigateur = await lancer(cas.endsWith("_en") ? "en-US" : "fr-FR", parametres[0] === "barre_a_la_pause");
     await essais[cas](navigateur, ...parametres);
     console.log("1 passed, 0 failed");
     statut = 0;
