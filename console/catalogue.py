@@ -1,17 +1,25 @@
 #!/usr/bin/env python3
-"""Compiles a program's text catalogue, a gettext PO file, into a C++ header: each
-entry's msgctxt names the text in the code, its msgid is the French text (the
-default, shown as it is), its msgstr the English one. MinGW has no libintl and
-the page no file system: the texts are compiled in.
+"""Compiles a program's text catalogue into a C++ header. The catalogue is a
+gettext template (NAME.pot: each entry's msgctxt names the text in the code, its
+msgid, and msgid_plural for a text with a count, is the French, the default) and,
+beside it, one PO file a language of the list (LINGUAS, gettext's convention: a
+code a line). MinGW has no libintl and the page no file system: the texts are
+compiled in, and each language's plural forms are chosen by its own Plural-Forms
+expression, compiled into C++.
 
-usage: catalogue.py PO NAMESPACE OUTPUT
+usage: catalogue.py LINGUAS POT NAMESPACE OUTPUT [LANGUAGES_HEADER]
 
-It refuses (exit status 1, naming the entry) a catalogue whose English is not the
-French text's match: an entry without a name or twice the same, a translation
-missing or fuzzy, not ASCII, or whose leading and trailing blanks and line breaks,
-answer digits in brackets ([0], [1], [2]) or placeholders ({0}, {1}...) differ
-from the French, or with a brace that is no placeholder; and a question (a name that starts with question_) longer than
-the prompt buffer holds.
+With LANGUAGES_HEADER, it also writes the languages themselves (console::Langue,
+their codes): the shared catalogue's call does.
+
+It refuses (exit status 1, naming the file and the entry) a catalogue where an
+entry has no name or the same twice; and a translation that is missing or fuzzy,
+or not of the template's texts, or not ASCII (the games write their bytes as they
+are), or whose leading and trailing blanks and line breaks, answer digits in
+brackets ([0], [1], [2]) or placeholders ({0}, {1}...) differ from the French,
+with a brace that is no placeholder, with another number of plural forms than its
+Plural-Forms says, a Plural-Forms that is no C expression of n, or a question (a
+name that starts with question_) longer than the prompt buffer holds, in bytes.
 """
 import os
 import re
@@ -19,6 +27,9 @@ import sys
 
 TAILLE_MESSAGE = 200  # the prompt buffer, its terminating zero included
 ECHAPPEMENTS = {"n": "\n", "t": "\t", '"': '"', "\\": "\\"}
+# French, the source language: its plural rule, as gettext writes French's.
+PLURIEL_FRANCAIS = (2, "n > 1")
+CHAMPS = ("msgctxt", "msgid", "msgid_plural", "msgstr")
 
 
 def chaine(ligne, numero):
@@ -35,37 +46,78 @@ def chaine(ligne, numero):
 
 
 def entrees(texte):
-    """The entries of a PO file, in order: dicts of msgctxt, msgid, msgstr, flags."""
+    """The entries of a PO file, in order: dicts of msgctxt, msgid, msgid_plural,
+    msgstr (a list of its forms), flags and comments (#. lines)."""
     resultat = []
-    courante = {"flags": set()}
+    courante = {"flags": set(), "notes": []}
     champ = None
 
     def finir():
         nonlocal courante
         if "msgid" in courante:
             resultat.append(courante)
-        courante = {"flags": set()}
+        courante = {"flags": set(), "notes": []}
 
     for numero, ligne in enumerate(texte.splitlines(), 1):
         if ligne.startswith("#,"):
             courante["flags"] |= {f.strip() for f in ligne[2:].split(",")}
+        elif ligne.startswith("#."):
+            courante["notes"].append(ligne[2:].strip())
         elif ligne.startswith("#") or not ligne.strip():
             if not ligne.strip() and "msgstr" in courante:
                 finir()
             continue
-        elif ligne.startswith(("msgctxt ", "msgid ", "msgstr ")):
-            champ, reste = ligne.split(" ", 1)
-            if champ in courante:
+        elif m := re.match(r"(msgctxt|msgid|msgid_plural|msgstr)(?:\[([0-9]+)\])? (.*)", ligne):
+            champ, indice, reste = m.group(1), m.group(2), m.group(3)
+            if champ in ("msgctxt", "msgid") and ("msgstr" in courante or champ in courante):
                 finir()
             if champ == "msgctxt" and "msgid" in courante:
                 finir()
-            courante[champ] = chaine(reste, numero)
+            if champ == "msgstr":
+                formes = courante.setdefault("msgstr", [])
+                if int(indice or 0) != len(formes):
+                    raise ValueError(f"line {numero}: msgstr[{indice}] out of order")
+                formes.append(chaine(reste, numero))
+            else:
+                courante[champ] = chaine(reste, numero)
         elif ligne.startswith('"') and champ is not None:
-            courante[champ] += chaine(ligne, numero)
+            if champ == "msgstr":
+                courante["msgstr"][-1] += chaine(ligne, numero)
+            else:
+                courante[champ] += chaine(ligne, numero)
         else:
             raise ValueError(f"line {numero}: not understood: {ligne}")
     finir()
     return resultat
+
+
+def entete(liste, champ):
+    """A field of the header entry (msgid ""), or None."""
+    for e in liste:
+        if e["msgid"] == "" and "msgctxt" not in e:
+            m = re.search(rf"^{champ}: *(.*)$", e["msgstr"][0], re.M)
+            return m.group(1).strip() if m else None
+    return None
+
+
+# The tokens of a plural expression: C's, on the count n alone.
+JETONS = re.compile(r"\s*(n|[0-9]+|==|!=|<=|>=|&&|\|\||[<>!?:%+*/()-])")
+
+
+def pluriel(valeur):
+    """(nplurals, expression) of a Plural-Forms value; ValueError if it is none."""
+    m = re.fullmatch(r"\s*nplurals\s*=\s*([0-9]+)\s*;\s*plural\s*=\s*(.+?)\s*;?\s*", valeur or "")
+    if m is None:
+        raise ValueError(f"no Plural-Forms of the form 'nplurals=N; plural=EXPRESSION;': {valeur!r}")
+    expression, position = m.group(2), 0
+    while position < len(expression):
+        j = JETONS.match(expression, position)
+        if j is None or j.end() == position:
+            raise ValueError(f"a Plural-Forms expression that is no C expression of n: {expression!r}")
+        position = j.end()
+    if expression.count("(") != expression.count(")"):
+        raise ValueError(f"a Plural-Forms expression with unbalanced parentheses: {expression!r}")
+    return int(m.group(1)), expression
 
 
 def bords(texte):
@@ -74,30 +126,51 @@ def bords(texte):
     return debut, re.search(r"[ \t\n]*$", texte[len(debut):]).group(0)
 
 
-def fautes(entree):
-    nom, francais, anglais = entree.get("msgctxt"), entree["msgid"], entree["msgstr"]
+def francais(entree):
+    """The French forms of a text: its msgid, and its msgid_plural for a count."""
+    return [entree["msgid"]] + ([entree["msgid_plural"]] if "msgid_plural" in entree else [])
+
+
+def fautes_du_modele(entree):
+    nom = entree.get("msgctxt")
     if not nom or not re.fullmatch(r"[a-z_][a-z0-9_]*", nom):
         yield "no msgctxt naming the text in the code"
         return
-    if "fuzzy" in entree["flags"]:
+    for t in francais(entree):
+        if re.search(r"[{}]", re.sub(r"\{[0-9]+\}", "", t)):
+            yield "a brace in the French text that is no placeholder"
+        if nom.startswith("question_") and len(t.encode()) >= TAILLE_MESSAGE:
+            yield f"the French question is longer than the prompt buffer ({len(t.encode())} bytes)"
+
+
+def fautes(modele, traduite, nplurals):
+    """What is wrong with the translation of a template's entry."""
+    formes = traduite["msgstr"]
+    if "fuzzy" in traduite["flags"]:
         yield "fuzzy"
-    if not anglais:
+    if traduite["msgid"] != modele["msgid"] or traduite.get("msgid_plural") != modele.get("msgid_plural"):
+        yield "not the template's French text: run msgmerge --update"
+        return
+    voulues = nplurals if "msgid_plural" in modele else 1
+    if len(formes) != voulues:
+        yield f"{len(formes)} forms where its Plural-Forms wants {voulues}"
+        return
+    if not all(formes):
         yield "not translated"
         return
-    if not anglais.isascii():
-        yield "not ASCII"
-    if bords(francais) != bords(anglais):
-        yield "not the French text's leading and trailing blanks and line breaks"
-    for langue, t in (("French", francais), ("English", anglais)):
-        if re.search(r"[{}]", re.sub(r"\{[0-9]+\}", "", t)):
-            yield f"a brace in the {langue} text that is no placeholder"
-    for motif, quoi in ((r"\[[0-9]\]", "answer digits"), (r"\{[0-9]+\}", "placeholders")):
-        if sorted(re.findall(motif, francais)) != sorted(re.findall(motif, anglais)):
-            yield f"not the French text's {quoi}"
-    if nom.startswith("question_"):
-        for langue, t in (("French", francais), ("English", anglais)):
-            if len(t) >= TAILLE_MESSAGE:
-                yield f"the {langue} question is longer than the prompt buffer ({len(t)})"
+    originaux = francais(modele)
+    for forme in formes:
+        if not forme.isascii():
+            yield "not ASCII"
+        if bords(forme) not in [bords(t) for t in originaux]:
+            yield "not the French text's leading and trailing blanks and line breaks"
+        if re.search(r"[{}]", re.sub(r"\{[0-9]+\}", "", forme)):
+            yield "a brace in the translation that is no placeholder"
+        for motif, quoi in ((r"\[[0-9]\]", "answer digits"), (r"\{[0-9]+\}", "placeholders")):
+            if sorted(re.findall(motif, forme)) != sorted(re.findall(motif, originaux[-1])):
+                yield f"not the French text's {quoi}"
+        if modele["msgctxt"].startswith("question_") and len(forme.encode()) >= TAILLE_MESSAGE:
+            yield f"the question is longer than the prompt buffer ({len(forme.encode())} bytes)"
 
 
 def litteral(texte):
@@ -105,44 +178,149 @@ def litteral(texte):
         "\t", "\\t") + '"'
 
 
-def main():
-    po, espace, sortie = sys.argv[1:4]
-    with open(po, encoding="utf-8") as f:
-        liste = [e for e in entrees(f.read()) if e["msgid"]]  # not the header
+def identifiant(code):
+    return re.sub(r"[^A-Za-z0-9]", "_", code)
+
+
+def langues(chemin):
+    """The codes of the list, in its order."""
+    with open(chemin, encoding="utf-8") as f:
+        codes = [ligne.split("#")[0].strip() for ligne in f]
+    codes = [c for c in codes if c]
+    for c in codes:
+        if not re.fullmatch(r"[a-z]{2,3}(_[A-Z]{2})?(@[a-z]+)?", c):
+            raise ValueError(f"{chemin}: not a language code: {c!r}")
+    return codes
+
+
+def lire(chemin):
+    with open(chemin, encoding="utf-8") as f:
+        return entrees(f.read())
+
+
+def compiler(linguas, pot, espace):
+    """The header's lines, or the faults found."""
+    codes = langues(linguas)
+    modele = [e for e in lire(pot) if e["msgid"] or "msgctxt" in e]
     erreurs = []
     vus = set()
-    for e in liste:
+    for e in modele:
         nom = e.get("msgctxt", "?")
         if nom in vus:
-            erreurs.append(f"{po}: {nom}: twice in the catalogue")
+            erreurs.append(f"{pot}: {nom}: twice in the catalogue")
         vus.add(nom)
-        erreurs += [f"{po}: {nom}: {faute}" for faute in fautes(e)]
+        erreurs += [f"{pot}: {nom}: {faute}" for faute in fautes_du_modele(e)]
+    pluriels = [PLURIEL_FRANCAIS]
+    tables = [[francais(e) for e in modele]]
+    for code in codes:
+        po = os.path.join(os.path.dirname(pot), f"{code}.po")
+        try:
+            liste = lire(po)
+            pluriels.append(pluriel(entete(liste, "Plural-Forms")))
+        except (OSError, ValueError) as erreur:
+            erreurs.append(f"{po}: {erreur}")
+            continue
+        traduites = {e.get("msgctxt"): e for e in liste if e["msgid"] or "msgctxt" in e}
+        table = []
+        for e in modele:
+            t = traduites.get(e.get("msgctxt"))
+            if t is None:
+                erreurs.append(f"{po}: {e.get('msgctxt')}: not in the catalogue: run msgmerge --update")
+                continue
+            erreurs += [f"{po}: {e['msgctxt']}: {faute}" for faute in fautes(e, t, pluriels[-1][0])]
+            table.append(t["msgstr"])
+        for nom in traduites.keys() - {e.get("msgctxt") for e in modele}:
+            erreurs.append(f"{po}: {nom}: not in the template")
+        tables.append(table)
     if erreurs:
-        print("\n".join(erreurs), file=sys.stderr)
-        return 1
+        return None, erreurs
+    return entete_cpp(pot, espace, modele, tables, pluriels), []
+
+
+def entete_cpp(pot, espace, modele, tables, pluriels):
+    formes_max = max(len(formes) for table in tables for formes in table)
     lignes = [
-        f"// Made by console/catalogue.py from {po.rsplit('/', 1)[-1]}: edit that file, not this one.",
-        "#pragma once", "", "#include <string_view>", "", '#include "console/langue.hpp"', "",
-        f"namespace {espace} {{", "",
+        f"// Made by console/catalogue.py from {os.path.basename(pot)} and its PO files: edit those, not this.",
+        "#pragma once", "", "#include <cstddef>", "#include <cstdint>", "#include <string_view>", "",
+        '#include "console/langue.hpp"', "", f"namespace {espace} {{", "",
         "// The program's texts, by their names in the catalogue.",
         "enum class Texte {",
     ]
-    lignes += [f"    {e['msgctxt']}," for e in liste]
+    lignes += [f"    {e['msgctxt']}," for e in modele]
     lignes += ["};", "", "namespace catalogue {", "",
-               "inline constexpr std::string_view francais[] = {"]
-    lignes += [f"    {litteral(e['msgid'])}," for e in liste]
-    lignes += ["};", "", "inline constexpr std::string_view anglais[] = {"]
-    lignes += [f"    {litteral(e['msgstr'])}," for e in liste]
-    lignes += ["};", "", "}  // namespace catalogue", "",
+               f"inline constexpr std::size_t formes_max = {formes_max};",
+               "// Each text in each language: its forms, singular first, by the language's plural rule.",
+               f"inline constexpr std::string_view textes[][{len(modele)}][formes_max] = {{"]
+    for table in tables:
+        lignes.append("    {")
+        for formes in table:
+            lignes.append("        {" + ", ".join(litteral(f) for f in formes) + "},")
+        lignes.append("    },")
+    lignes += ["};",
+               "// How many forms each text has in each language: 1 for a text without a count.",
+               f"inline constexpr std::size_t nombres_de_formes[][{len(modele)}] = {{"]
+    for table in tables:
+        lignes.append("    {" + ", ".join(str(len(formes)) for formes in table) + "},")
+    lignes += ["};", "",
+               "// The form for a count, by each language's Plural-Forms.",
+               "inline std::size_t forme(std::size_t langue, unsigned long n) {",
+               "    unsigned long f = 0;",
+               "    switch (langue) {"]
+    for i, (nombre, expression) in enumerate(pluriels):
+        lignes += [f"        case {i}:", f"            f = static_cast<unsigned long>({expression});",
+                   f"            return f < {nombre} ? f : 0;"]
+    lignes += ["        default:", "            return 0;", "    }", "}", "",
+               "// The program's language, as an index of the tables.",
+               "inline std::size_t langue() {",
+               "    const auto l = static_cast<std::size_t>(console::langue());",
+               "    return l < std::size(textes) ? l : 0;  // every language of the list is there",
+               "}", "", "}  // namespace catalogue", "",
                "// The text in the language of the program (console::langue()).",
                "inline std::string_view texte(Texte t) {",
+               "    return catalogue::textes[catalogue::langue()][static_cast<std::size_t>(t)][0];",
+               "}", "",
+               "// The form of a text with a count that agrees with `n`.",
+               "inline std::string_view texte(Texte t, std::int64_t n) {",
+               "    const std::size_t l = catalogue::langue();",
+               "    const auto u = static_cast<unsigned long>(n < 0 ? 0 : n);  // a count is never below 0",
                "    const auto i = static_cast<std::size_t>(t);",
-               "    return console::langue() == console::Langue::anglais ? catalogue::anglais[i]",
-               "                                                         : catalogue::francais[i];",
+               "    const std::size_t f = catalogue::forme(l, u);",
+               "    return catalogue::textes[l][i][f < catalogue::nombres_de_formes[l][i] ? f : 0];",
                "}", "", f"}}  // namespace {espace}", ""]
-    os.makedirs(os.path.dirname(os.path.abspath(sortie)), exist_ok=True)
-    with open(sortie, "w", encoding="utf-8", newline="\n") as f:
+    return lignes
+
+
+def entete_langues(linguas):
+    codes = langues(linguas)
+    lignes = [
+        f"// Made by console/catalogue.py from {os.path.basename(linguas)}: edit that file, not this one.",
+        "#pragma once", "", "#include <cstddef>", "#include <string_view>", "", "namespace console {", "",
+        "// The languages of the texts: French, the default and the source, then the list's.",
+        "enum class Langue { francais, " + ", ".join(identifiant(c) for c in codes) + " };",
+        "",
+        "// Their codes, in the same order.",
+        "inline constexpr std::string_view codes_des_langues[] = {\"fr\", " +
+        ", ".join(f'"{c}"' for c in codes) + "};",
+        "inline constexpr std::size_t nombre_langues = std::size(codes_des_langues);", "",
+        "}  // namespace console", ""]
+    return lignes
+
+
+def ecrire(chemin, lignes):
+    os.makedirs(os.path.dirname(os.path.abspath(chemin)), exist_ok=True)
+    with open(chemin, "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(lignes))
+
+
+def main():
+    linguas, pot, espace, sortie = sys.argv[1:5]
+    lignes, erreurs = compiler(linguas, pot, espace)
+    if erreurs:
+        print("\n".join(erreurs), file=sys.stderr)
+        return 1
+    ecrire(sortie, lignes)
+    if len(sys.argv) > 5:
+        ecrire(sys.argv[5], entete_langues(linguas))
     return 0
 
 

@@ -1,7 +1,5 @@
 #include "langue.hpp"
 
-#include <optional>
-
 namespace console {
 namespace {
 
@@ -15,25 +13,7 @@ char minuscule(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// The language that a candidate names: its part before _, -, . or @.
-std::optional<Langue> langue_de(std::string_view candidat) {
-    const std::size_t fin = candidat.find_first_of("_-.@");
-    const std::string_view partie = candidat.substr(0, fin);
-    if (partie.size() != 2) {
-        return std::nullopt;
-    }
-    const char a = minuscule(partie[0]);
-    const char b = minuscule(partie[1]);
-    if (a == 'f' && b == 'r') {
-        return Langue::francais;
-    }
-    if (a == 'e' && b == 'n') {
-        return Langue::anglais;
-    }
-    return std::nullopt;
-}
-
-// The first entry of a colon-separated list that names one of the two languages.
+// The first entry of a colon-separated list that names one of the languages.
 std::optional<Langue> premiere(std::string_view liste) {
     while (!liste.empty()) {
         const std::size_t fin = liste.find(':');
@@ -45,7 +25,38 @@ std::optional<Langue> premiere(std::string_view liste) {
     return std::nullopt;
 }
 
+// A code's language part, the one a candidate's is compared with.
+std::string_view partie_langue(std::string_view code) {
+    return code.substr(0, code.find_first_of("_-.@"));
+}
+
+bool memes_lettres(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (minuscule(a[i]) != minuscule(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+std::optional<Langue> langue_de(std::string_view candidat) {
+    const std::string_view partie = partie_langue(candidat);
+    for (std::size_t i = 0; i < nombre_langues; ++i) {
+        if (!partie.empty() && memes_lettres(partie, partie_langue(codes_des_langues[i]))) {
+            return static_cast<Langue>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view code_de(Langue l) {
+    return codes_des_langues[static_cast<std::size_t>(l)];
+}
 
 Langue choisir_langue(const Locale& v, std::string_view systeme) {
     const char* locale = !vide(v.lc_all) ? v.lc_all : !vide(v.lc_messages) ? v.lc_messages : v.lang;

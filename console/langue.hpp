@@ -1,11 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
-namespace console {
+#include "console/langues.hpp"  // Langue and the codes, made from the list of languages
 
-// The languages of the texts: French, the default, and English.
-enum class Langue { francais, anglais };
+namespace console {
 
 // The locale variables as the program found them; nullptr for one unset.
 struct Locale {
@@ -19,9 +19,16 @@ struct Locale {
 // LC_MESSAGES and LANG, and C or POSIX (C.UTF-8 too) means French, LANGUAGE then
 // ignored. Otherwise the first of LANGUAGE's entries, the locale, then the
 // platform's own (`systeme`, colon-separated: the interface's language on Windows,
-// navigator.languages in a page) whose language part is fr or en decides; none,
-// French. A malformed value is just not a match.
+// navigator.languages in a page) whose language part is fr or one of the list's
+// decides; none, French. A malformed value is just not a match.
 Langue choisir_langue(const Locale& variables, std::string_view systeme);
+
+// The language that a locale or a language tag names by its part before _, -, .
+// or @ ("en_US.UTF-8", "en-GB", "de"), case aside; none for another.
+std::optional<Langue> langue_de(std::string_view candidat);
+
+// The language's code: "fr", "en"...
+std::string_view code_de(Langue l);
 
 // The program's language: French until demarrer (options.hpp) reads the locale.
 Langue langue();

@@ -118,7 +118,7 @@ std::int32_t tour_machine();
 std::int32_t choixjeu();
 std::int32_t annonce();
 std::int32_t testfin();
-void montrer_coup(Texte plusieurs, Texte une);
+void montrer_coup(Texte coup);
 // Game flow.
 std::int32_t tour_joueur();
 std::int32_t teststop();

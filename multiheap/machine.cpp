@@ -116,9 +116,8 @@ std::int32_t choixjeu() {
 // Announces the move of njeux matches from heap ntas, then applies it under the
 // board's convention: the digits already describe the heap after the move while
 // val still holds its size before, so the board shows the position after it.
-void montrer_coup(Texte plusieurs, Texte une) {
-    console::ecrire_phrase(texte(etat.njeux > 1 ? plusieurs : une),
-                           {etat.njeux, etat.val[etat.ntas]});
+void montrer_coup(Texte coup) {
+    console::ecrire_phrase(texte(coup, etat.njeux), {etat.njeux, etat.val[etat.ntas]});
     console::pause();
     if (etat.flag == flag_en_cours) {
         console::cls();
@@ -133,7 +132,7 @@ void montrer_coup(Texte plusieurs, Texte une) {
 
 // The machine's move only, here; the player's is announced by tour_joueur.
 std::int32_t annonce() {
-    montrer_coup(T::coup_machine, T::coup_machine_un);
+    montrer_coup(T::coup_machine);
     etat.tour = tour_au_joueur;
     testfin();
     return 0;

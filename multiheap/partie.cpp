@@ -174,7 +174,7 @@ std::int32_t tour_joueur() {
     }
     tirer_paquet();
     // The heap drawn holds exactly tas matches: the announcement names that size.
-    montrer_coup(Texte::coup_joueur, Texte::coup_joueur_un);
+    montrer_coup(Texte::coup_joueur);
     etat.tour = tour_a_la_machine;
     testfin();
     return 0;

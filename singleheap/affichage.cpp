@@ -39,8 +39,7 @@ constexpr char debut_aide[] = " + 1";  // then the catalogue's aide_et
 void ligne_compte() {
     ecrire(" \n \n");
     ecrire("    ");
-    console::ecrire_phrase(texte(etat.ntas > 1 ? Texte::compte_tas : Texte::compte_tas_un),
-                           {etat.ntas});
+    console::ecrire_phrase(texte(Texte::compte_tas, etat.ntas), {etat.ntas});
 }
 
 void tas_simple() {

@@ -31,15 +31,12 @@ Texte resultat() {
     return gagne ? Texte::machine_gagne : Texte::machine_perd;
 }
 
-// The announcement of a move: who plays, whether it takes or adds, one match or more.
+// The announcement of a move: who plays, whether it takes or adds.
 Texte texte_du_coup() {
-    const bool un = etat.njeux <= 1;
     if (etat.tour == tour_a_la_machine) {
-        return retrait() ? (un ? Texte::coup_machine_retrait_un : Texte::coup_machine_retrait)
-                         : (un ? Texte::coup_machine_ajout_un : Texte::coup_machine_ajout);
+        return retrait() ? Texte::coup_machine_retrait : Texte::coup_machine_ajout;
     }
-    return retrait() ? (un ? Texte::coup_joueur_retrait_un : Texte::coup_joueur_retrait)
-                     : (un ? Texte::coup_joueur_ajout_un : Texte::coup_joueur_ajout);
+    return retrait() ? Texte::coup_joueur_retrait : Texte::coup_joueur_ajout;
 }
 
 }  // namespace
@@ -60,7 +57,7 @@ std::int32_t choixjeu() {
 
 // Announces and applies either side's move, unlike multiheap's machine-only annonce.
 std::int32_t annonce() {
-    console::ecrire_phrase(texte(texte_du_coup()), {etat.njeux});
+    console::ecrire_phrase(texte(texte_du_coup(), etat.njeux), {etat.njeux});
     if (retrait()) {
         etat.ntas -= etat.njeux;
     } else {

@@ -28,7 +28,8 @@ static_assert(recommencer_non == 0 && recommencer_oui == 1);  // question_recomm
 void nommer_fin(T derniere, T dernieres, T atteinte) {
     console::ecrire_phrase(texte(etat.n == 1 ? derniere
                                  : retrait() ? dernieres
-                                             : atteinte),
+                                             : atteinte,
+                                 etat.n),
                            {etat.n});
 }
 
@@ -65,7 +66,8 @@ void premiere_partie() {
 }
 
 void entete() {
-    console::ecrire_phrase(texte(retrait() ? T::maximum_retrait : T::maximum_ajout), {etat.jmax});
+    console::ecrire_phrase(texte(retrait() ? T::maximum_retrait : T::maximum_ajout, etat.jmax),
+                           {etat.jmax});
     if (etat.dernier == dernier_gagne) {
         nommer_fin(T::fin_derniere_gagnera, T::fin_dernieres_gagnera, T::fin_atteinte_gagnera);
     } else {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -35,9 +36,13 @@ std::vector<std::string> scripts(std::string_view programme) {
     return noms;
 }
 
+// NAME_LL is in the list's language LL; any other, French.
 LangueDuScript::LangueDuScript(std::string_view nom) {
-    console::fixer_langue(nom.ends_with("_en") ? console::Langue::anglais
-                                               : console::Langue::francais);
+    const std::size_t souligne = nom.rfind('_');
+    const auto langue = souligne == std::string_view::npos
+                            ? std::nullopt
+                            : console::langue_de(nom.substr(souligne + 1));
+    console::fixer_langue(langue.value_or(console::Langue::francais));
 }
 
 LangueDuScript::~LangueDuScript() {

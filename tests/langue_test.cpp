@@ -9,7 +9,7 @@ namespace {
 using console::Langue;
 
 constexpr Langue fr = Langue::francais;
-constexpr Langue en = Langue::anglais;
+constexpr Langue en = Langue::en;
 
 struct Cas {
     const char* nom;

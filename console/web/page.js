@@ -170,13 +170,14 @@ const Nim = {
     },
     finir(statut) { terminer(statut); },
     // The candidates of the game's choice of language: the address's lang parameter
-    // (?lang=en, ?lang=fr), else the browser's languages.
+    // (?lang=en, ?lang=fr, colon-separated), then the browser's languages.
     langues() {
         const demandee = new URLSearchParams(location.search).get("lang");
-        return demandee ?? (navigator.languages ?? [navigator.language]).join(":");
+        return [demandee, ...(navigator.languages ?? [navigator.language])].filter(Boolean).join(":");
     },
+    // The page's own words in the game's language, French where it has none yet.
     langue(code) {
-        textes = TEXTES[code];
+        textes = TEXTES[code] ?? TEXTES.fr;
         document.documentElement.lang = code;
         document.title = textes.titre;
         document.querySelector("h1").textContent = textes.titre;

@@ -6,6 +6,8 @@
 
 #include <emscripten.h>
 
+#include <string>
+
 // The page's side, `Nim` in console/web/page.js.
 EM_JS(void, nim_ecrire, (const char* donnees, std::size_t taille),
       { Nim.ecrire(HEAPU8.subarray(donnees, donnees + taille)); });
@@ -20,7 +22,7 @@ EM_JS(void, nim_oublier, (), { Nim.oublier(); });
 EM_JS(void, nim_finir, (int statut), { Nim.finir(statut); });
 EM_JS(void, nim_langues, (char* tampon, int taille),
       { stringToUTF8(Nim.langues(), tampon, taille); });
-EM_JS(void, nim_langue, (int anglais), { Nim.langue(anglais ? "en" : "fr"); });
+EM_JS(void, nim_langue, (const char* code), { Nim.langue(UTF8ToString(code)); });
 
 namespace console {
 namespace {
@@ -60,7 +62,9 @@ class TerminalWeb final : public Terminal {
         return langues;
     }
 
-    void adopter_langue(Langue langue) override { nim_langue(langue == Langue::anglais ? 1 : 0); }
+    void adopter_langue(Langue langue) override {
+        nim_langue(std::string(code_de(langue)).c_str());
+    }
 };
 
 }  // namespace

@@ -98,16 +98,21 @@ class TerminalWindows final : public Terminal {
     bool pause_attend() const override { return entree_console_; }
     bool cls_efface() const override { return sortie_console_; }
 
-    // The user's interface language, after the locale variables (as Wine passes them).
+    // The user's interface language, after the locale variables (as Wine passes
+    // them): its tag ("de-DE"), which the list of languages matches.
     std::string_view langues_du_systeme() const override {
-        switch (PRIMARYLANGID(GetUserDefaultUILanguage())) {
-            case LANG_FRENCH:
-                return "fr";
-            case LANG_ENGLISH:
-                return "en";
-            default:
-                return {};
+        static char tag[LOCALE_NAME_MAX_LENGTH];
+        wchar_t nom[LOCALE_NAME_MAX_LENGTH] = {};
+        const LCID lcid = MAKELCID(::GetUserDefaultUILanguage(), SORT_DEFAULT);
+        if (::LCIDToLocaleName(lcid, nom, LOCALE_NAME_MAX_LENGTH, 0) == 0) {
+            return {};
         }
+        std::size_t i = 0;
+        for (; nom[i] != 0 && nom[i] < 0x80 && i + 1 < sizeof tag; ++i) {
+            tag[i] = static_cast<char>(nom[i]);  // a tag is ASCII
+        }
+        tag[i] = '\0';
+        return tag;
     }
 
     void cls() override {

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""Checks the text catalogues: each PO file passes msgfmt --check, complete and with
-nothing fuzzy; every text it names is used in its program's code, and every text
-the code uses is in it (the build fails on the latter); and the compiler of the
-catalogues refuses an English text that breaks the French one's shape.
+"""Checks the text catalogues: for every language of LINGUAS, each PO file passes
+msgfmt --check, complete and with nothing fuzzy, and is in step with its template
+(msgmerge --update would change none of its texts); every text a template names is
+used in its program's code, and every text the code uses is in it (the build
+fails on the latter); and the compiler of the catalogues refuses a translation
+that breaks the French one's shape, naming the entry, and compiles plural forms
+by each language's own Plural-Forms.
 
 usage: catalogue.py SOURCE_FOLDER
 """
@@ -12,31 +15,43 @@ import subprocess
 import sys
 import tempfile
 
-# Each catalogue and the folder of the code that uses it.
-CATALOGUES = {"console/en.po": "console", "multiheap/en.po": "multiheap",
-              "singleheap/en.po": "singleheap"}
+# Each template and the folder of the code that uses it.
+CATALOGUES = {"console/po/console.pot": "console", "multiheap/po/multiheap.pot": "multiheap",
+              "singleheap/po/singleheap.pot": "singleheap"}
 
-ENTETE = 'msgid ""\nmsgstr ""\n"Content-Type: text/plain; charset=UTF-8\\n"\n\n'
+ENTETE = 'msgid ""\nmsgstr ""\n"Content-Type: text/plain; charset=UTF-8\\n"\n'
+DEUX_FORMES = '"Plural-Forms: nplurals=2; plural=(n != 1);\\n"\n'
 
-# Entries the compiler must refuse, and the fault it must name.
+# Broken translations (a template's entry, its translation, the translation's
+# Plural-Forms) that the compiler must refuse, and the fault it must name.
 FAUTIFS = [
-    ('msgctxt "a"\nmsgid "{0} allumettes"\nmsgstr "matches"\n', "placeholders"),
-    ('msgctxt "a"\nmsgid "{0} allumettes"\nmsgstr "{0} {1} matches"\n', "placeholders"),
-    ('msgctxt "a"\nmsgid " \\n \\t Oui[1] Non[0]"\nmsgstr " \\n \\t Yes[2] No[0]"\n', "answer digits"),
-    ('msgctxt "a"\nmsgid " \\n \\t texte "\nmsgstr "\\n \\t text "\n', "leading and trailing"),
-    ('msgctxt "a"\nmsgid " \\n \\t texte \\n"\nmsgstr " \\n \\t text "\n', "leading and trailing"),
-    ('msgctxt "a"\nmsgid "texte"\nmsgstr "t\xc3\xa9xt"\n', "ASCII"),
-    ('msgctxt "a"\nmsgid "{0} texte"\nmsgstr "{0} {text"\n', "brace"),
-    ('#, fuzzy\nmsgctxt "a"\nmsgid "texte"\nmsgstr "text"\n', "fuzzy"),
-    ('msgctxt "a"\nmsgid "texte"\nmsgstr ""\n', "not translated"),
-    ('msgid "texte"\nmsgstr "text"\n', "msgctxt"),
-    ('msgctxt "a"\nmsgid "un"\nmsgstr "one"\n\nmsgctxt "a"\nmsgid "deux"\nmsgstr "two"\n', "twice"),
-    ('msgctxt "question_a"\nmsgid "q"\nmsgstr "' + "q" * 200 + '"\n', "prompt buffer"),
+    ('msgctxt "a"\nmsgid "{0} allumettes"\nmsgstr ""\n', 'msgctxt "a"\nmsgid "{0} allumettes"\nmsgstr "matches"\n', DEUX_FORMES, "placeholders"),
+    ('msgctxt "a"\nmsgid "{0} allumettes"\nmsgstr ""\n', 'msgctxt "a"\nmsgid "{0} allumettes"\nmsgstr "{0} {1} matches"\n', DEUX_FORMES, "placeholders"),
+    ('msgctxt "a"\nmsgid " \\n \\t Oui[1] Non[0]"\nmsgstr ""\n', 'msgctxt "a"\nmsgid " \\n \\t Oui[1] Non[0]"\nmsgstr " \\n \\t Yes[2] No[0]"\n', DEUX_FORMES, "answer digits"),
+    ('msgctxt "a"\nmsgid " \\n \\t texte "\nmsgstr ""\n', 'msgctxt "a"\nmsgid " \\n \\t texte "\nmsgstr "\\n \\t text "\n', DEUX_FORMES, "leading and trailing"),
+    ('msgctxt "a"\nmsgid " \\n \\t texte \\n"\nmsgstr ""\n', 'msgctxt "a"\nmsgid " \\n \\t texte \\n"\nmsgstr " \\n \\t text "\n', DEUX_FORMES, "leading and trailing"),
+    ('msgctxt "a"\nmsgid "texte"\nmsgstr ""\n', 'msgctxt "a"\nmsgid "texte"\nmsgstr "t\xc3\xa9xt"\n', DEUX_FORMES, "ASCII"),
+    ('msgctxt "a"\nmsgid "{0} texte"\nmsgstr ""\n', 'msgctxt "a"\nmsgid "{0} texte"\nmsgstr "{0} {text"\n', DEUX_FORMES, "brace"),
+    ('msgctxt "a"\nmsgid "texte"\nmsgstr ""\n', '#, fuzzy\nmsgctxt "a"\nmsgid "texte"\nmsgstr "text"\n', DEUX_FORMES, "fuzzy"),
+    ('msgctxt "a"\nmsgid "texte"\nmsgstr ""\n', 'msgctxt "a"\nmsgid "texte"\nmsgstr ""\n', DEUX_FORMES, "not translated"),
+    ('msgid "texte"\nmsgstr ""\n', 'msgid "texte"\nmsgstr "text"\n', DEUX_FORMES, "msgctxt"),
+    ('msgctxt "a"\nmsgid "un"\nmsgstr ""\n\nmsgctxt "a"\nmsgid "deux"\nmsgstr ""\n', 'msgctxt "a"\nmsgid "un"\nmsgstr "one"\n', DEUX_FORMES, "twice"),
+    ('msgctxt "question_a"\nmsgid "q"\nmsgstr ""\n', 'msgctxt "question_a"\nmsgid "q"\nmsgstr "' + "q" * 200 + '"\n', DEUX_FORMES, "prompt buffer"),
+    ('msgctxt "a"\nmsgid "texte"\nmsgstr ""\n', 'msgctxt "a"\nmsgid "ancien texte"\nmsgstr "text"\n', DEUX_FORMES, "msgmerge"),
+    ('msgctxt "a"\nmsgid "texte"\nmsgstr ""\n', 'msgctxt "b"\nmsgid "texte"\nmsgstr "text"\n', DEUX_FORMES, "not in the catalogue"),
+    ('msgctxt "a"\nmsgid "{0} allumette"\nmsgid_plural "{0} allumettes"\nmsgstr[0] ""\nmsgstr[1] ""\n',
+     'msgctxt "a"\nmsgid "{0} allumette"\nmsgid_plural "{0} allumettes"\nmsgstr[0] "{0} match"\n', DEUX_FORMES, "1 forms"),
+    ('msgctxt "a"\nmsgid "{0} allumette"\nmsgid_plural "{0} allumettes"\nmsgstr[0] ""\nmsgstr[1] ""\n',
+     'msgctxt "a"\nmsgid "{0} allumette"\nmsgid_plural "{0} allumettes"\nmsgstr[0] "{0} match"\nmsgstr[1] "matches"\n',
+     DEUX_FORMES, "placeholders"),
+    ('msgctxt "a"\nmsgid "texte"\nmsgstr ""\n', 'msgctxt "a"\nmsgid "texte"\nmsgstr "text"\n',
+     '"Plural-Forms: nplurals=2; plural=system(n);\\n"\n', "no C expression"),
+    ('msgctxt "a"\nmsgid "texte"\nmsgstr ""\n', 'msgctxt "a"\nmsgid "texte"\nmsgstr "text"\n', "", "Plural-Forms"),
 ]
 
 
-def contextes(po):
-    with open(po, encoding="utf-8") as f:
+def contextes(pot):
+    with open(pot, encoding="utf-8") as f:
         return re.findall(r'^msgctxt "([a-z0-9_]+)"', f.read(), re.M)
 
 
@@ -50,35 +65,58 @@ def code(dossier):
     return texte
 
 
+def compiler(compilateur, linguas, pot, d):
+    return subprocess.run([sys.executable, compilateur, linguas, pot, "x", os.path.join(d, "t.hpp")],
+                          capture_output=True, text=True)
+
+
+def en_pas(catalogue, po, pot):
+    """Whether msgmerge --update would leave the PO file's texts as they are."""
+    sys.path.insert(0, os.path.dirname(catalogue))
+    import catalogue as c
+    with tempfile.TemporaryDirectory() as d:
+        fusion = os.path.join(d, "fusion.po")
+        subprocess.run(["msgmerge", "--quiet", "-o", fusion, po, pot], check=True)
+        cle = lambda chemin: [(e.get("msgctxt"), e["msgid"], e.get("msgid_plural"), e["msgstr"], "fuzzy" in e["flags"])
+                              for e in c.lire(chemin)]
+        return cle(fusion) == cle(po)
+
+
 def main():
     source = sys.argv[1]
     compilateur = os.path.join(source, "console", "catalogue.py")
+    linguas = os.path.join(source, "LINGUAS")
+    with open(linguas, encoding="utf-8") as f:
+        codes = [l.split("#")[0].strip() for l in f if l.split("#")[0].strip()]
     echecs = []
-    for po, dossier in CATALOGUES.items():
-        chemin = os.path.join(source, po)
-        fini = subprocess.run(["msgfmt", "--check", "--statistics", "-o", os.devnull, chemin],
-                              capture_output=True, text=True)
-        dit = fini.stderr.strip()
-        if fini.returncode != 0 or not re.fullmatch(r"\d+ translated messages\.", dit):
-            echecs.append(f"{po}: msgfmt: {dit}")
-        with tempfile.TemporaryDirectory() as d:
-            fini = subprocess.run([sys.executable, compilateur, chemin, "x", os.path.join(d, "t.hpp")],
+    for pot, dossier in CATALOGUES.items():
+        chemin = os.path.join(source, pot)
+        for langue in codes:
+            po = os.path.join(os.path.dirname(chemin), f"{langue}.po")
+            fini = subprocess.run(["msgfmt", "--check", "--statistics", "-o", os.devnull, po],
                                   capture_output=True, text=True)
+            dit = fini.stderr.strip()
+            if fini.returncode != 0 or not re.fullmatch(r"\d+ translated messages\.", dit):
+                echecs.append(f"{po}: msgfmt: {dit}")
+            if not en_pas(compilateur, po, chemin):
+                echecs.append(f"{po}: behind its template: run msgmerge --update {po} {chemin}")
+        with tempfile.TemporaryDirectory() as d:
+            fini = compiler(compilateur, linguas, chemin, d)
         if fini.returncode != 0:
-            echecs.append(f"{po}: refused: {fini.stderr.strip()}")
+            echecs.append(f"{pot}: refused: {fini.stderr.strip()}")
         utilise = code(os.path.join(source, dossier))
         for nom in contextes(chemin):
             if not re.search(rf"\b(Texte|T)::{nom}\b", utilise):
-                echecs.append(f"{po}: {nom} is used nowhere in {dossier}/")
-    for entree, faute in FAUTIFS:
+                echecs.append(f"{pot}: {nom} is used nowhere in {dossier}/")
+    for modele, traduction, pluriel, faute in FAUTIFS:
         with tempfile.TemporaryDirectory() as d:
-            po = os.path.join(d, "faux.po")
-            with open(po, "w", encoding="utf-8") as f:
-                f.write(ENTETE + entree)
-            fini = subprocess.run([sys.executable, compilateur, po, "x", os.path.join(d, "t.hpp")],
-                                  capture_output=True, text=True)
+            for nom, texte in (("LINGUAS", "xx\n"), ("faux.pot", ENTETE + "\n" + modele),
+                               ("xx.po", ENTETE + pluriel + "\n" + traduction)):
+                with open(os.path.join(d, nom), "w", encoding="utf-8") as f:
+                    f.write(texte)
+            fini = compiler(compilateur, os.path.join(d, "LINGUAS"), os.path.join(d, "faux.pot"), d)
         if fini.returncode != 1 or faute not in fini.stderr:
-            echecs.append(f"accepted, or refused for another reason ({fini.stderr.strip()!r}): {entree!r}")
+            echecs.append(f"accepted, or refused for another reason ({fini.stderr.strip()!r}): {traduction!r}")
     for e in echecs:
         print(f"FAILED: {e}")
     print(f"{0 if echecs else 1} passed, {1 if echecs else 0} failed")

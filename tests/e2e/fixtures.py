@@ -24,14 +24,31 @@ MARQUE_UTF8 = b"\xef\xbb\xbf"  # the byte order mark that Windows editors put at
 FIN_SAISIE = b"\n \n \t FIN DE LA SAISIE : LE JEU S'ARRETE. \n"  # as a pipe shows it
 
 
-# An English locale, through LANG, the variables before it empty.
-ANGLAIS = {"LC_ALL": "", "LC_MESSAGES": "", "LANGUAGE": "", "LANG": "en_US.UTF-8"}
+def langues(racine=os.path.dirname(os.path.dirname(FIXTURES))):
+    """The codes of the list of languages (LINGUAS), French aside."""
+    with open(os.path.join(racine, "LINGUAS"), encoding="utf-8") as f:
+        return [l.split("#")[0].strip() for l in f if l.split("#")[0].strip()]
+
+
+def en_langue(code):
+    """The locale variables of a language, through LANG, the variables before it empty."""
+    return {"LC_ALL": "", "LC_MESSAGES": "", "LANGUAGE": "", "LANG": f"{code}.UTF-8"}
+
+
+ANGLAIS = en_langue("en_US")
+
+
+def langue_du_cas(cas):
+    """The language of a fixture NAME_LL whose LL is in the list; None for French."""
+    suffixe = cas.rsplit("_", 1)[-1] if "_" in cas else None
+    return suffixe if suffixe in langues() else None
 
 
 def locale(cas):
-    """The locale variables a fixture's transcript is in: English for a NAME_en, the
-    C locale's French for every other."""
-    return ANGLAIS if cas.endswith("_en") else {"LC_ALL": "C"}
+    """The locale variables a fixture's transcript is in: its language's for a NAME_LL,
+    the C locale's French for every other."""
+    code = langue_du_cas(cas)
+    return en_langue(code) if code else {"LC_ALL": "C"}
 
 
 def tapable(cas):
@@ -43,7 +60,7 @@ def tapable(cas):
         transcript = f.read()
     # The pages speak French only, for now: an English fixture plays everywhere else.
     return (all(32 <= c < 127 for c in script.replace(b"\n", b""))
-            and FIN_SAISIE not in transcript[-200:] and not cas.endswith("_en"))
+            and FIN_SAISIE not in transcript[-200:] and langue_du_cas(cas) is None)
 
 
 def sans_marques(transcript):

@@ -17,8 +17,9 @@
 //                                                         (ENTETE: aucun, max-age, no-cache)
 //        node navigateur.mjs politique_des_hotes ZIP      the README's policy as a header: offline all the same
 //        node navigateur.mjs partie_en PAGE ENTREE SORTIE an English game in an English browser
-//        node navigateur.mjs langue_demandee PAGE LANGUE  ?lang=LANGUE in a French browser
-//        node navigateur.mjs langue_demandee_en PAGE LANGUE  the same in an English browser
+//        node navigateur.mjs langue_demandee PAGE LANG [ATTENDUE]  ?lang=LANG in a French browser:
+//                                                         the game speaks ATTENDUE (LANG if none; - for empty)
+//        node navigateur.mjs langue_demandee_en PAGE LANG [ATTENDUE]  the same in an English browser
 //
 // Each page is copied alone into an empty folder and opened from there, from disk
 // (but by hebergement). The clock (Date.now) is fixed before the page loads. Prints
@@ -191,13 +192,15 @@ async function partie_en(navigateur, source, entree, sortie) {
     verifier(vu.erreurs.length === 0, `errors on the page: ${vu.erreurs.join("; ")}`);
 }
 
-// The address's lang parameter wins over the browser's language, from disk too.
-async function langue_demandee(navigateur, source, demandee) {
+// The address's lang parameter comes first, then the browser's languages, from disk
+// too: the game and the page speak `attendue`.
+async function langue_demandee(navigateur, source, parametre, attendue = parametre) {
+    const demandee = parametre === "-" ? "" : parametre;  // "-": the parameter empty
     const {page} = await ouvrir(navigateur, source, HORLOGE, null, `?lang=${demandee}`);
     verifier(await etat(page) === "ligne", "the page does not start with a question");
-    const titre = {fr: "JEUX de NIM", en: "GAMES of NIM"}[demandee];
-    verifier((await journal(page)).includes(titre), `?lang=${demandee}: the game does not speak it`);
-    await textes_de_la_page(page, demandee);
+    const titre = {fr: "JEUX de NIM", en: "GAMES of NIM"}[attendue];
+    verifier((await journal(page)).includes(titre), `?lang=${demandee}: the game does not speak ${attendue}`);
+    await textes_de_la_page(page, attendue);
 }
 
 // On a phone: a touch screen, a narrow viewport; every wait ended by a tap, every
