@@ -14,8 +14,7 @@ their codes): the shared catalogue's call does.
 
 It refuses (exit status 1, naming the file and the entry) a catalogue where an
 entry has no name or the same twice; and a translation that is missing or fuzzy,
-or not of the template's texts, or not ASCII (the games write their bytes as they
-are), or whose leading and trailing blanks and line breaks, answer digits in
+or not of the template's texts, or whose leading and trailing blanks and line breaks, answer digits in
 brackets ([0], [1], [2]) or placeholders ({0}, {1}...) differ from the French,
 with a brace that is no placeholder, with another number of plural forms than its
 Plural-Forms says, a Plural-Forms that is no C expression of n, or a question (a
@@ -160,8 +159,6 @@ def fautes(modele, traduite, nplurals):
         return
     originaux = francais(modele)
     for forme in formes:
-        if not forme.isascii():
-            yield "not ASCII"
         if bords(forme) not in [bords(t) for t in originaux]:
             yield "not the French text's leading and trailing blanks and line breaks"
         if re.search(r"[{}]", re.sub(r"\{[0-9]+\}", "", forme)):
@@ -194,8 +191,13 @@ def langues(chemin):
 
 
 def lire(chemin):
-    with open(chemin, encoding="utf-8") as f:
-        return entrees(f.read())
+    """The entries of a PO file, which is UTF-8: a translation may hold any script."""
+    with open(chemin, "rb") as f:
+        octets = f.read()
+    try:
+        return entrees(octets.decode("utf-8"))
+    except UnicodeDecodeError as erreur:
+        raise ValueError(f"not UTF-8 at byte {erreur.start}") from None
 
 
 def compiler(linguas, pot, espace):

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/controle.hpp"
@@ -223,6 +224,23 @@ TEST(Controle, LaMarqueDOrdreDesOctetsEnTeteEstSautee) {
                 EXPECT_EQ(enregistrement.valeur0, c.valeur) << c.script;
             }
         }
+    }
+}
+
+// A prompt too long for the buffer is cut between two UTF-8 characters: here the
+// 199th and 200th bytes are one character, which goes whole.
+TEST(Controle, UnPromptTropLongNeCoupeAucunCaractere) {
+    for (const auto& [prompt, garde] :
+         {std::pair{std::string(198, 'a') + "\xc3\xa9\x62", std::size_t{198}},
+          std::pair{std::string(197, 'a') + "\xc3\xa9\x62", std::size_t{199}},
+          std::pair{std::string(196, 'a') + "\xe2\x82\xac\xe2\x82\xac", std::size_t{199}},
+          std::pair{std::string(197, 'a') + "\xe2\x82\xac", std::size_t{197}}}) {
+        TerminalScripte t("1\n");
+        console::brancher(t);
+        enregistrement = console::Dialogue{};
+        console::demander(console::type_oui_non, prompt);
+        console::vider();
+        EXPECT_EQ(std::string(enregistrement.message), prompt.substr(0, garde));
     }
 }
 

@@ -21,6 +21,8 @@ export WINEPREFIX WINEDEBUG=-all
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
 wineboot -i >/dev/null 2>&1 || true
 python3 tests/e2e/wine.py build/windows build/jeu
+# A language with letters beyond ASCII, shown by the console whatever its code page.
+python3 tests/e2e/nouvelle_langue.py . --wine
 for jeu in multiheap singleheap; do
     python3 tests/e2e/arguments.py "build/windows/$jeu/$jeu.exe" wine
 done

@@ -17,4 +17,28 @@ std::string jeu_de_la_locale();
 // 8-bit sets, UTF-8 otherwise (ASCII, the C locale, or a set not known).
 Touche::Codage codage_de(std::string_view jeu);
 
+// The program's text, UTF-8, as the locale's character set writes it: as it is
+// where that set is UTF-8 (or not known), converted otherwise, a character that the
+// set lacks written in ASCII letters (a u-umlaut as "ue", a dash as "-") or, with no
+// such spelling, as "?": never as bytes of another set, nor a character cut in two.
+class Conversion {
+  public:
+    explicit Conversion(const std::string& jeu);
+    ~Conversion();
+    Conversion(const Conversion&) = delete;
+    Conversion& operator=(const Conversion&) = delete;
+
+    bool active() const { return active_; }
+    // The bytes to write for `texte`, which continues the text of the last call: a
+    // character whose end has not come yet waits for the next call.
+    std::string convertir(std::string_view texte);
+
+  private:
+    void caractere(std::string_view octets, std::string& sortie);
+
+    bool active_ = false;
+    void* iconv_ = nullptr;  // iconv_t, from UTF-8 to the locale's set
+    std::string reste_;      // the start of a character cut by the end of the last call
+};
+
 }  // namespace console::posix

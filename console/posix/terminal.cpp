@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "appels.hpp"
 #include "attente.hpp"
@@ -43,7 +44,9 @@ class TerminalPosix final : public Terminal {
     TerminalPosix()
         : entree_terminal_(::isatty(STDIN_FILENO) == 1),
           efface_(::isatty(STDOUT_FILENO) == 1 && terminal_sait_effacer()),
-          codage_(posix::codage_de(posix::jeu_de_la_locale())),
+          jeu_(posix::jeu_de_la_locale()),
+          codage_(posix::codage_de(jeu_)),
+          conversion_(jeu_),
           questions_(entree_terminal_) {}
 
     std::size_t lire(char* tampon, std::size_t taille) override {
@@ -51,6 +54,11 @@ class TerminalPosix final : public Terminal {
     }
 
     bool ecrire(const char* donnees, std::size_t taille) override {
+        if (conversion_.active()) {
+            const std::string converti = conversion_.convertir({donnees, taille});
+            questions_.suivre(converti.data(), converti.size());
+            return posix::ecrire_tout(STDOUT_FILENO, converti.data(), converti.size());
+        }
         questions_.suivre(donnees, taille);
         return posix::ecrire_tout(STDOUT_FILENO, donnees, taille);
     }
@@ -74,13 +82,19 @@ class TerminalPosix final : public Terminal {
         if (::tcgetattr(STDIN_FILENO, &avant) != 0) {
             return false;
         }
-        posix::attendre_touche(avant, invitation, codage_);
+        if (conversion_.active()) {
+            posix::attendre_touche(avant, conversion_.convertir(invitation), codage_);
+        } else {
+            posix::attendre_touche(avant, invitation, codage_);
+        }
         return true;
     }
 
     bool entree_terminal_;
-    bool efface_;            // standard output is a terminal that TERM says can clear
-    Touche::Codage codage_;  // how the keys come: by the locale's character set, read once
+    bool efface_;                   // standard output is a terminal that TERM says can clear
+    std::string jeu_;               // the locale's character set, read once at start-up
+    Touche::Codage codage_;         // how the keys come, in that set
+    posix::Conversion conversion_;  // how the text goes out, in that set
     posix::Questions questions_;
 };
 

@@ -8,6 +8,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include <string>
+
 #include "console/touche.hpp"
 
 namespace console {
@@ -79,6 +81,9 @@ class TerminalWindows final : public Terminal {
     }
 
     bool ecrire(const char* donnees, std::size_t taille) override {
+        if (sortie_console_) {
+            return ecrire_console({donnees, taille});
+        }
         while (taille > 0) {
             const int n = ::_write(1, donnees, static_cast<unsigned>(taille));
             if (n <= 0) {
@@ -129,6 +134,44 @@ class TerminalWindows final : public Terminal {
     }
 
   private:
+    // To a console, the UTF-8 text as wide characters, which it shows in any code
+    // page; a character cut by the end of a write waits for the next one. To a file
+    // or a pipe, the bytes go as they are: UTF-8.
+    bool ecrire_console(std::string_view texte) {
+        std::string tout = reste_ + std::string(texte);
+        std::size_t fin = tout.size();
+        // Back over an incomplete last character, at most three bytes.
+        for (std::size_t i = 1; i <= 3 && i <= tout.size(); ++i) {
+            const auto c = static_cast<unsigned char>(tout[tout.size() - i]);
+            if ((c & 0xc0) != 0x80) {
+                const std::size_t longueur = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 1;
+                if (longueur > i) {
+                    fin = tout.size() - i;
+                }
+                break;
+            }
+        }
+        reste_ = tout.substr(fin);
+        if (fin == 0) {
+            return true;
+        }
+        const int n =
+            ::MultiByteToWideChar(CP_UTF8, 0, tout.data(), static_cast<int>(fin), nullptr, 0);
+        std::wstring large(static_cast<std::size_t>(n), L'\0');
+        ::MultiByteToWideChar(CP_UTF8, 0, tout.data(), static_cast<int>(fin), large.data(), n);
+        const wchar_t* p = large.data();
+        DWORD reste = static_cast<DWORD>(large.size());
+        while (reste > 0) {
+            DWORD ecrits = 0;
+            if (::WriteConsoleW(sortie_, p, reste, &ecrits, nullptr) == 0 || ecrits == 0) {
+                return false;
+            }
+            p += ecrits;
+            reste -= ecrits;
+        }
+        return true;
+    }
+
     // Ctrl-C stays with the console's own handler: it ends the program here too. The
     // characters of the key presses go through the same decoder as a terminal's
     // bytes on POSIX: a console that passes a terminal's input on as characters
@@ -168,6 +211,7 @@ class TerminalWindows final : public Terminal {
     HANDLE sortie_;
     bool entree_console_;
     bool sortie_console_;
+    std::string reste_;  // the start of a character cut by the end of the last write to the console
 };
 
 }  // namespace

@@ -30,7 +30,7 @@ FAUTIFS = [
     ('msgctxt "a"\nmsgid " \\n \\t Oui[1] Non[0]"\nmsgstr ""\n', 'msgctxt "a"\nmsgid " \\n \\t Oui[1] Non[0]"\nmsgstr " \\n \\t Yes[2] No[0]"\n', DEUX_FORMES, "answer digits"),
     ('msgctxt "a"\nmsgid " \\n \\t texte "\nmsgstr ""\n', 'msgctxt "a"\nmsgid " \\n \\t texte "\nmsgstr "\\n \\t text "\n', DEUX_FORMES, "leading and trailing"),
     ('msgctxt "a"\nmsgid " \\n \\t texte \\n"\nmsgstr ""\n', 'msgctxt "a"\nmsgid " \\n \\t texte \\n"\nmsgstr " \\n \\t text "\n', DEUX_FORMES, "leading and trailing"),
-    ('msgctxt "a"\nmsgid "texte"\nmsgstr ""\n', 'msgctxt "a"\nmsgid "texte"\nmsgstr "t\xc3\xa9xt"\n', DEUX_FORMES, "ASCII"),
+    ('msgctxt "a"\nmsgid "texte"\nmsgstr ""\n', 'msgctxt "a"\nmsgid "texte"\nmsgstr "t\udce9xt"\n', DEUX_FORMES, "not UTF-8"),
     ('msgctxt "a"\nmsgid "{0} texte"\nmsgstr ""\n', 'msgctxt "a"\nmsgid "{0} texte"\nmsgstr "{0} {text"\n', DEUX_FORMES, "brace"),
     ('msgctxt "a"\nmsgid "texte"\nmsgstr ""\n', '#, fuzzy\nmsgctxt "a"\nmsgid "texte"\nmsgstr "text"\n', DEUX_FORMES, "fuzzy"),
     ('msgctxt "a"\nmsgid "texte"\nmsgstr ""\n', 'msgctxt "a"\nmsgid "texte"\nmsgstr ""\n', DEUX_FORMES, "not translated"),
@@ -112,7 +112,7 @@ def main():
         with tempfile.TemporaryDirectory() as d:
             for nom, texte in (("LINGUAS", "xx\n"), ("faux.pot", ENTETE + "\n" + modele),
                                ("xx.po", ENTETE + pluriel + "\n" + traduction)):
-                with open(os.path.join(d, nom), "w", encoding="utf-8") as f:
+                with open(os.path.join(d, nom), "w", encoding="utf-8", errors="surrogateescape") as f:
                     f.write(texte)
             fini = compiler(compilateur, os.path.join(d, "LINGUAS"), os.path.join(d, "faux.pot"), d)
         if fini.returncode != 1 or faute not in fini.stderr:
