@@ -88,7 +88,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "Nim match games against the computer, in the console
-Two console games of Nim, one player against the computer, in French:
+Two console games of Nim, one player against the computer, in English or French:
 multiheap plays the Marienbad form with several heaps of matches (the
 classic 1, 3, 5, 7 or up to 50 heaps of your choosing) and can show the
 heaps in binary; singleheap plays one heap counted from a start to an end

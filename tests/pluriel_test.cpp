@@ -34,11 +34,11 @@ const Cas cas[] = {
      "{0}  allumettes, a"},
     {Langue::francais, 21, "{0}  allumettes : \n \n", "{0} allumettes au maximum.",
      "{0}  allumettes, a"},
-    {Langue::en, 0, "{0}  matches : \n \n", "at most {0} matches.", "{0} matches from"},
-    {Langue::en, 1, "{0}  match  :  \n \n", "at most {0} match.", "{0} match from"},
-    {Langue::en, 2, "{0}  matches : \n \n", "at most {0} matches.", "{0} matches from"},
-    {Langue::en, 5, "{0}  matches : \n \n", "at most {0} matches.", "{0} matches from"},
-    {Langue::en, 21, "{0}  matches : \n \n", "at most {0} matches.", "{0} matches from"},
+    {Langue::en, 0, "{0} matches: \n \n", "at most {0} matches.", "{0} matches from"},
+    {Langue::en, 1, "{0} match:  \n \n", "at most {0} match.", "{0} match from"},
+    {Langue::en, 2, "{0} matches: \n \n", "at most {0} matches.", "{0} matches from"},
+    {Langue::en, 5, "{0} matches: \n \n", "at most {0} matches.", "{0} matches from"},
+    {Langue::en, 21, "{0} matches: \n \n", "at most {0} matches.", "{0} matches from"},
 };
 
 class Pluriel : public testing::TestWithParam<Cas> {

@@ -943,17 +943,17 @@ def partie_en_anglais(singleheap):
     """Under an English locale, the game and its key waits speak English."""
     s = Session(singleheap, environnement=ANGLAIS)
     partie(s, [
-        (b"Help to play  [2]  ?  : ", b"0\n"),
-        (b"Custom configuration [2] ?  ", b"1\n"),
-        (b"Will win [1] , Will lose [2]  ?   ", b"1\n"),
-        (b"The Machine [2]  ?  ", b"1\n"),
-        (b"[0 to stop the game] ? : ", b"3\n"),
+        (b"every game with help [2]? ", b"0\n"),
+        (b"custom configuration [2]?  ", b"1\n"),
+        (b"loses [2]?   ", b"1\n"),
+        (b"the Machine [2]?  ", b"1\n"),
+        (b"[0 to stop the game]? ", b"3\n"),
         (b"Press any key to continue...", b"w"),
         (b"Press any key to continue...", b"w"),
         (b"Press any key to continue...", b"w"),
-        (b"[0 to stop the game] ? : ", b"0\n"),
-        (b"Yes[1]  /  No[0]  ?   ", b"0\n"),
-        (b"Yes[1] /  No[0] ?  ", b"0\n"),
+        (b"[0 to stop the game]? ", b"0\n"),
+        (b"from the same heap: yes [1] or no [0]?   ", b"0\n"),
+        (b"from the introduction: yes [1] or no [0]?  ", b"0\n"),
     ])
     verifier(s.fermer() == 1, "the program did not end with status 1")
     verifier(b"Appuyez" not in s.lu and b"allumette" not in s.lu, "French under an English locale")
