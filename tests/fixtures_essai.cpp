@@ -56,17 +56,20 @@ void verifier_le_script(Jouer partie, const std::string& nom) {
     comparer_fixture(p.transcript, nom + ".sortie");
 }
 
-void verifier_les_deux_langues(Jouer partie, const std::string& script) {
+void verifier_les_langues(Jouer partie, const std::string& script) {
     const Partie francaise = partie(script);
-    const Partie anglaise = [&] {
-        const LangueDuScript langue("_en");
-        return partie(script);
-    }();
-    EXPECT_NE(francaise.transcript, anglaise.transcript);
-    EXPECT_EQ(francaise.statut, anglaise.statut);
     const auto plateaux = lignes_du_plateau(francaise.transcript);
     EXPECT_FALSE(plateaux.empty());
-    EXPECT_EQ(plateaux, lignes_du_plateau(anglaise.transcript));
+    for (std::size_t i = 1; i < console::nombre_langues; ++i) {
+        const auto code = std::string("_") + std::string(console::codes_des_langues[i]);
+        const Partie traduite = [&] {
+            const LangueDuScript langue(code);
+            return partie(script);
+        }();
+        EXPECT_NE(francaise.transcript, traduite.transcript) << code;
+        EXPECT_EQ(francaise.statut, traduite.statut) << code;
+        EXPECT_EQ(plateaux, lignes_du_plateau(traduite.transcript)) << code;
+    }
 }
 
 std::vector<std::string> lignes_du_plateau(const std::string& transcript) {

@@ -42,8 +42,9 @@ using Jouer = Partie (*)(const std::string& script);
 // Plays the scripted game PROGRAM/NAME in its language; compares it with its transcript.
 void verifier_le_script(Jouer partie, const std::string& nom);
 
-// One script, one clock, in French and in English: the same boards, the same end.
-void verifier_les_deux_langues(Jouer partie, const std::string& script);
+// One script, one clock, in French and in each language of the list: the same
+// boards, the same end.
+void verifier_les_langues(Jouer partie, const std::string& script);
 
 // A whole run of a program from a script: its record cleared, the generator's state set.
 template <class Etat>

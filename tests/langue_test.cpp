@@ -10,6 +10,7 @@ using console::Langue;
 
 constexpr Langue fr = Langue::francais;
 constexpr Langue en = Langue::en;
+constexpr Langue de = Langue::de;
 
 struct Cas {
     const char* nom;
@@ -22,6 +23,12 @@ const Cas cas[] = {
     {"nothing set", {nullptr, nullptr, nullptr, nullptr}, "", fr},
     {"an English LANG", {nullptr, nullptr, "en_US.UTF-8", nullptr}, "", en},
     {"a French LANG", {nullptr, nullptr, "fr_FR.UTF-8", nullptr}, "", fr},
+    {"a German LANG", {nullptr, nullptr, "de_DE.UTF-8", nullptr}, "", de},
+    {"LANGUAGE German before an English locale",
+     {nullptr, nullptr, "en_US.UTF-8", "de_AT:en"},
+     "",
+     de},
+    {"a German browser", {nullptr, nullptr, nullptr, nullptr}, "de-CH:fr", de},
     {"LC_ALL before LANG", {"fr_FR.UTF-8", nullptr, "en_US.UTF-8", nullptr}, "", fr},
     {"LC_MESSAGES before LANG", {nullptr, "en_GB", "fr_FR", nullptr}, "", en},
     {"an empty LC_ALL is skipped", {"", nullptr, "en_US", nullptr}, "", en},
@@ -31,21 +38,21 @@ const Cas cas[] = {
     {"LANGUAGE ignored with a C locale", {"C", nullptr, nullptr, "en"}, "", fr},
     {"LANGUAGE ignored with C.UTF-8", {nullptr, nullptr, "C.UTF-8", "en_US:fr"}, "en", fr},
     {"LANGUAGE before the locale", {nullptr, nullptr, "fr_FR.UTF-8", "en_GB:fr"}, "", en},
-    {"de_DE with LANGUAGE=de:en", {nullptr, nullptr, "de_DE.UTF-8", "de:en"}, "", en},
-    {"de_DE alone", {nullptr, nullptr, "de_DE.UTF-8", nullptr}, "", fr},
+    {"an unshipped locale with LANGUAGE=zz:en", {nullptr, nullptr, "zz_ZZ.UTF-8", "zz:en"}, "", en},
+    {"an unshipped locale alone", {nullptr, nullptr, "zz_ZZ.UTF-8", nullptr}, "", fr},
     {"an empty LANGUAGE", {nullptr, nullptr, "en_US", ""}, "", en},
     {"LANGUAGE without a locale", {nullptr, nullptr, nullptr, "en"}, "", en},
     {"a modifier", {nullptr, nullptr, "en@quot", nullptr}, "", en},
-    {"the system after the locale", {nullptr, nullptr, "de_DE", nullptr}, "en", en},
+    {"the system after the locale", {nullptr, nullptr, "zz_ZZ", nullptr}, "en", en},
     {"the locale before the system", {nullptr, nullptr, "fr_CA", nullptr}, "en", fr},
-    {"navigator.languages", {nullptr, nullptr, nullptr, nullptr}, "de-DE:en-US:fr", en},
+    {"navigator.languages", {nullptr, nullptr, nullptr, nullptr}, "zz-ZZ:en-US:fr", en},
     {"a browser's French", {nullptr, nullptr, nullptr, nullptr}, "fr-CH", fr},
     {"upper case", {nullptr, nullptr, "EN_us", nullptr}, "", en},
     {"a malformed locale", {nullptr, nullptr, "e", nullptr}, "", fr},
     {"a longer language part", {nullptr, nullptr, "eng_US", nullptr}, "", fr},
     {"empty entries", {nullptr, nullptr, nullptr, "::"}, "::", fr},
     {"punctuation only", {nullptr, nullptr, "_.@-", nullptr}, "", fr},
-    {"none of the two", {nullptr, nullptr, "ja_JP", "ja:de"}, "es-ES", fr},
+    {"none of the list", {nullptr, nullptr, "zz_ZZ", "zz:zy"}, "zx-ZX", fr},
 };
 
 TEST(Langue, LeChoixSuitLesRegles) {

@@ -321,7 +321,7 @@ TEST(Graine, LesGrainesPriseesPour1JouentLaPartieDe1) {
 }
 
 TEST(Langues, LesMemesPlateauxEtLaMemeFin) {
-    essai::verifier_les_deux_langues(partie, essai::fixture("multiheap/machine_en.entree"));
+    essai::verifier_les_langues(partie, essai::fixture("multiheap/machine_en.entree"));
 }
 
 TEST_P(Dialogue, TranscriptComplet) {

@@ -278,7 +278,7 @@ essai::Partie partie(const std::string& script) {
 class Dialogue : public testing::TestWithParam<std::string> {};
 
 TEST(Langues, LesMemesPlateauxEtLaMemeFin) {
-    essai::verifier_les_deux_langues(partie, essai::fixture("singleheap/effacement_en.entree"));
+    essai::verifier_les_langues(partie, essai::fixture("singleheap/effacement_en.entree"));
 }
 
 TEST_P(Dialogue, TranscriptComplet) {

@@ -4,6 +4,7 @@ NAME.entree, NAME.sortie of tests/fixtures/ but those that au_hasard.txt names.
 
 usage: fixtures.py               prints them, one PROGRAM/NAME a line
        fixtures.py --navigateur  those of them that a person can type in a page
+       fixtures.py --traduites   those of them in a language of the list
 """
 import glob
 import os
@@ -87,4 +88,6 @@ if __name__ == "__main__":
     cas = hors_hasard()
     if sys.argv[1:] == ["--navigateur"]:
         cas = [c for c in cas if tapable(c)]
+    elif sys.argv[1:] == ["--traduites"]:
+        cas = [c for c in cas if langue_du_cas(c)]
     print("\n".join(cas))

@@ -28,7 +28,7 @@ import termios
 import time
 
 from ecran import INVITATION, RAPPORTS, Ecran
-from fixtures import ANGLAIS, FIN_SAISIE
+from fixtures import ANGLAIS, FIN_SAISIE, en_langue
 
 PR_SET_CHILD_SUBREAPER = 36
 
@@ -961,6 +961,29 @@ def partie_en_anglais(singleheap):
     verifier(s.apres == s.avant, "the terminal settings changed")
 
 
+def partie_en_allemand(singleheap):
+    """A German game in the pseudo-terminal, under de_DE.UTF-8: its letters as they are."""
+    s = Session(singleheap, environnement=en_langue("de_DE"))
+    invitation = "Drücken Sie eine beliebige Taste...".encode()
+    partie(s, [
+        (b"mit Hilfe [2]? ", b"0\n"),
+        (b"eigene Aufstellung [2]?  ", b"1\n"),
+        (b"verliert [2]?   ", b"1\n"),
+        (b"die Maschine [2]?  ", b"1\n"),
+        (b"[0 beendet die Partie]? ", b"3\n"),
+        (invitation, b"w"),
+        (invitation, b"w"),
+        (invitation, b"w"),
+        (b"[0 beendet die Partie]? ", b"0\n"),
+        (b"demselben Haufen: ja [1] oder nein [0]?   ", b"0\n"),
+        (b"der Einf\xc3\xbchrung: ja [1] oder nein [0]?  ", b"0\n"),
+    ])
+    verifier(s.fermer() == 1, "the program did not end with status 1")
+    verifier(b"Appuyez" not in s.lu and b"Press" not in s.lu, "not German under a German locale")
+    verifier("Streichhölzer".encode() in s.lu, "the German letters are not shown as they are")
+    verifier(s.apres == s.avant, "the terminal settings changed")
+
+
 def nom_de_cas(nom):
     return re.sub(r"[^a-z0-9]+", "-", nom.lower()).strip("-")
 
@@ -1002,6 +1025,7 @@ def les_cas(programme, multiheap, singleheap):
         "pression et relachement kitty": lambda: touche_kitty(programme),
         "entree ouverte en ecriture": lambda: entree_en_ecriture_seule(singleheap),
         "partie en anglais": lambda: partie_en_anglais(singleheap),
+        "partie en allemand": lambda: partie_en_allemand(singleheap),
     }
     for delai in DELAIS_ARRET:
         cas[f"Ctrl-Z au moment de la touche: {delai * 1e6:g} us"] = (
