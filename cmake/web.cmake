@@ -6,7 +6,13 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 include(cmake/epoque.cmake)
 set(NIM_WEB ${PROJECT_SOURCE_DIR}/console/web)
 set(NIM_ZIP_WEB ${PROJECT_BINARY_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}-web.zip)
-set(NIM_PAGE_SOURCES ${NIM_WEB}/page.py ${NIM_WEB}/page.html ${NIM_WEB}/page.css ${NIM_WEB}/site.js)
+# The pages' words: their catalogue, a PO file for each language of LINGUAS.
+set(NIM_LINGUAS ${PROJECT_SOURCE_DIR}/LINGUAS)
+set(NIM_POT_PAGE ${NIM_WEB}/po/page.pot)
+file(STRINGS ${NIM_LINGUAS} codes_page REGEX "^[a-z]")
+list(TRANSFORM codes_page REPLACE "^([^ #]+).*$" "${NIM_WEB}/po/\\1.po")
+set(NIM_PAGE_SOURCES ${NIM_WEB}/page.py ${NIM_WEB}/page.html ${NIM_WEB}/page.css ${NIM_WEB}/site.js
+    ${NIM_LINGUAS} ${NIM_POT_PAGE} ${codes_page} ${PROJECT_SOURCE_DIR}/console/catalogue.py)
 
 # The games' WebAssembly inlined in their script, compiled as the script runs (a
 # module this small compiles at once, and nothing is fetched); the two waits suspend
@@ -16,31 +22,28 @@ set(NIM_PAGE_SOURCES ${NIM_WEB}/page.py ${NIM_WEB}/page.html ${NIM_WEB}/page.css
 set(NIM_LIENS_WEB -sASYNCIFY -sSINGLE_FILE -sWASM_ASYNC_COMPILATION=0 -sENVIRONMENT=web
     -sFILESYSTEM=0 -sINCOMING_MODULE_JS_API=arguments,onAbort,wasmBinary)
 
-function(page_web jeu titre titre_en description)
+function(page_web jeu)
     set_target_properties(${jeu} PROPERTIES SUFFIX ".js")
     target_link_options(${jeu} PRIVATE ${NIM_LIENS_WEB})
     set(page ${PROJECT_BINARY_DIR}/${jeu}.html)
     add_custom_command(OUTPUT ${page}
                        COMMAND Python3::Interpreter ${NIM_WEB}/page.py ${NIM_WEB}/jeu.html
-                               ${NIM_WEB}/page.css ${page} ${titre} ${titre_en} ${description}
+                               ${NIM_WEB}/page.css ${page} ${jeu} ${NIM_LINGUAS} ${NIM_POT_PAGE}
                                ${NIM_WEB}/site.js ${NIM_WEB}/page.js $<TARGET_FILE:${jeu}>
                        DEPENDS ${jeu} ${NIM_PAGE_SOURCES} ${NIM_WEB}/jeu.html ${NIM_WEB}/page.js
                        COMMENT "Making the page ${jeu}.html" VERBATIM)
     add_custom_target(${jeu}_page ALL DEPENDS ${page})
 endfunction()
 
-page_web(multiheap "multiheap - Jeu de Nim de Marienbad" "multiheap - The Marienbad game of Nim"
-         "Le jeu de Nim de Marienbad contre la Machine : plusieurs paquets d'allumettes, dans votre navigateur, meme hors ligne.")
-page_web(singleheap "singleheap - Jeu de Nim a un tas" "singleheap - The game of Nim with one heap"
-         "Le jeu de Nim a un tas contre la Machine : un tas d'allumettes a retirer ou a ajouter, dans votre navigateur, meme hors ligne.")
+page_web(multiheap)
+page_web(singleheap)
 
 set(index ${PROJECT_BINARY_DIR}/index.html)
 add_custom_command(OUTPUT ${index}
                    COMMAND Python3::Interpreter ${NIM_WEB}/page.py ${NIM_WEB}/index.html
-                           ${NIM_WEB}/page.css ${index} "Jeux de Nim en console" "Games of Nim in a console"
-                           "Deux jeux de Nim contre la Machine, a jouer dans votre navigateur, meme hors ligne."
-                           ${NIM_WEB}/site.js
-                   DEPENDS ${NIM_PAGE_SOURCES} ${NIM_WEB}/index.html
+                           ${NIM_WEB}/page.css ${index} index ${NIM_LINGUAS} ${NIM_POT_PAGE}
+                           ${NIM_WEB}/site.js ${NIM_WEB}/index.js
+                   DEPENDS ${NIM_PAGE_SOURCES} ${NIM_WEB}/index.html ${NIM_WEB}/index.js
                    COMMENT "Making the index page" VERBATIM)
 
 # The hosted site: the pages, the manifest and its icons, and the worker that caches them.

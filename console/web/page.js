@@ -14,18 +14,9 @@ const modificateurs = new Set(["Shift", "Control", "Alt", "AltGraph", "Meta", "C
                                "NumLock", "ScrollLock", "Fn", "FnLock", "Hyper", "Super"]);
 const LIGNES_PAR_BLOC = 64;
 
-// The page's own texts, in the language that the game chose (Nim.langue); the
-// game's own are in its catalogue. French, the default, is the page's markup.
-const TEXTES = {
-    fr: {titre: document.title, reponse: "Votre reponse", fin: "Le jeu est termine.",
-         rejouer: "Rejouer", panne: "Le jeu n'a pas pu demarrer : ",
-         wasm: "ce navigateur, ou le site qui heberge cette page, n'autorise pas son " +
-               "WebAssembly. Ouvrez la page depuis votre disque, ou dans un autre navigateur."},
-    en: {titre: document.querySelector("main").dataset.titreEn, reponse: "Your answer",
-         fin: "The game is over.", rejouer: "Play again", panne: "The game could not start: ",
-         wasm: "this browser, or the site that hosts this page, does not allow its " +
-               "WebAssembly. Open the page from your disk, or in another browser."},
-};
+// The page's own texts, in the language that the game chose (Nim.langue): TEXTES,
+// made from the pages' catalogue (po/page.pot) by page.py, one object a language.
+const jeu = document.querySelector("main").dataset.jeu;
 let textes = TEXTES.fr;
 let attente = null;             // what the game waits for: {genre: "ligne" or "touche", suite}
 let reste = new Uint8Array(0);  // what the game has not read yet of the last line sent
@@ -179,9 +170,10 @@ const Nim = {
     langue(code) {
         textes = TEXTES[code] ?? TEXTES.fr;
         document.documentElement.lang = code;
-        document.title = textes.titre;
-        document.querySelector("h1").textContent = textes.titre;
-        journal.setAttribute("aria-label", textes.titre);
+        const titre = textes[`titre_${jeu}`];
+        document.title = titre;
+        document.querySelector("h1").textContent = titre;
+        journal.setAttribute("aria-label", titre);
         champ.setAttribute("aria-label", textes.reponse);
         rejouer.textContent = textes.rejouer;
     },

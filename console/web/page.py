@@ -3,14 +3,23 @@
 BODY, its style and script inlined, and a Content-Security-Policy that allows only
 those, by their hashes, and the hosted site's manifest and service worker.
 
-usage: page.py BODY STYLE OUTPUT TITLE TITLE_EN DESCRIPTION [SCRIPT...]
+usage: page.py BODY STYLE OUTPUT PAGE LINGUAS POT [SCRIPT...]
 
-The scripts are joined in order into the page's one script.
+PAGE is multiheap, singleheap or index. The pages' words come from the catalogue
+POT (French) and the PO file of each language of LINGUAS beside it: ahead of the
+scripts as TEXTES, one object a language, for the script to choose; and, where no
+script runs, in every language, each marked with its lang. The scripts are joined
+in order into the page's one script.
 """
 import base64
 import hashlib
+import html
+import json
 import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import catalogue  # noqa: E402 (the catalogues' reader, console/catalogue.py)
 
 
 WASM = "data:application/octet-stream;base64,"
@@ -38,8 +47,42 @@ def empreinte(texte):
 STYLE_SANS_SCRIPT = "#panne, #reponse { display: none; }"
 
 
+def textes(linguas, pot):
+    """{code: {name: text}} for French and each language of the list, in its order."""
+    tous = {"fr": {e["msgctxt"]: e["msgid"] for e in catalogue.lire(pot) if e.get("msgctxt")}}
+    for code in catalogue.langues(linguas):
+        po = os.path.join(os.path.dirname(pot), f"{code}.po")
+        tous[code] = {e["msgctxt"]: e["msgstr"][0] for e in catalogue.lire(po) if e.get("msgctxt")}
+    return tous
+
+
+def en_chaque_langue(tous, nom, element):
+    """The text in each language, each in an element marked with its lang."""
+    return " ".join(f'<{element} lang="{code}">{html.escape(t[nom], quote=False)}</{element}>'
+                   for code, t in tous.items())
+
+
+def sections(tous):
+    """The index's body: a section a language, its games' links in that language."""
+    parties = []
+    for code, t in tous.items():
+        lignes = []
+        for jeu in ("multiheap", "singleheap"):
+            lien = f'<a href="{jeu}.html?lang={code}">{jeu}</a>'
+            lignes.append("<li>" + html.escape(t["index_" + jeu], quote=False).replace("{0}", lien) + "</li>")
+        parties.append("\n".join([f'<section lang="{code}">', f"<h1>{html.escape(t['titre_index'], quote=False)}</h1>",
+                                   f"<p>{html.escape(t['index_intro'], quote=False)}</p>", "<ul>", *lignes, "</ul>",
+                                   "</section>"]))
+    return "\n".join(parties)
+
+
 def main():
-    corps, style, sortie, titre, titre_en, description = sys.argv[1:7]
+    corps, style, sortie, nom_page, linguas, pot = sys.argv[1:7]
+    tous = textes(linguas, pot)
+    francais = tous["fr"]
+    titre = francais[f"titre_{nom_page}"]
+    # Search engines read the description before any script: it says it in every language.
+    description = " / ".join(t[f"description_{nom_page}"] for t in tous.values())
     with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "page.html"),
               encoding="utf-8") as f:
         page = f.read()
@@ -47,7 +90,7 @@ def main():
         page = page.replace("@CORPS@", f.read())
     with open(style, encoding="utf-8") as f:
         css = f.read()
-    scripts = []
+    scripts = [f"const TEXTES = {json.dumps(tous, ensure_ascii=False, sort_keys=True)};"]
     for chemin in sys.argv[7:]:
         with open(chemin, encoding="utf-8") as f:
             scripts.append(f.read())
@@ -62,8 +105,12 @@ def main():
     if js:
         # The WebAssembly, inlined in the script, is compiled from it: nothing is fetched.
         regles[1:1] = [f"script-src {empreinte(js)}" + (" 'wasm-unsafe-eval'" if WASM in js else "")]
-    page = (page.replace("@CSP@", "; ".join(regles)).replace("@TITRE@", titre).replace("@TITRE_EN@", titre_en)
-            .replace("@DESCRIPTION@", description).replace("@STYLE_SANS_SCRIPT@", STYLE_SANS_SCRIPT)
+    page = (page.replace("@SECTIONS@", sections(tous)).replace("@JEU@", nom_page)
+            .replace("@PANNE@", en_chaque_langue(tous, "panne_script", "span"))
+            .replace("@SANS_SCRIPT@", en_chaque_langue(tous, "sans_script", "p"))
+            .replace("@REPONSE@", html.escape(francais["reponse"])).replace("@REJOUER@", html.escape(francais["rejouer"]))
+            .replace("@CSP@", "; ".join(regles)).replace("@TITRE@", html.escape(titre))
+            .replace("@DESCRIPTION@", html.escape(description)).replace("@STYLE_SANS_SCRIPT@", STYLE_SANS_SCRIPT)
             .replace("@STYLE@", css).replace("@SCRIPT@", js))
     with open(sortie, "w", encoding="utf-8", newline="\n") as f:
         f.write(page)

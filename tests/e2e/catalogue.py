@@ -15,9 +15,10 @@ import subprocess
 import sys
 import tempfile
 
-# Each template and the folder of the code that uses it.
+# Each template and the folder of the code that uses it (the pages' words are named
+# by the page they belong to, not one by one).
 CATALOGUES = {"console/po/console.pot": "console", "multiheap/po/multiheap.pot": "multiheap",
-              "singleheap/po/singleheap.pot": "singleheap"}
+              "singleheap/po/singleheap.pot": "singleheap", "console/web/po/page.pot": None}
 
 ENTETE = 'msgid ""\nmsgstr ""\n"Content-Type: text/plain; charset=UTF-8\\n"\n'
 DEUX_FORMES = '"Plural-Forms: nplurals=2; plural=(n != 1);\\n"\n'
@@ -104,6 +105,8 @@ def main():
             fini = compiler(compilateur, linguas, chemin, d)
         if fini.returncode != 0:
             echecs.append(f"{pot}: refused: {fini.stderr.strip()}")
+        if dossier is None:
+            continue
         utilise = code(os.path.join(source, dossier))
         for nom in contextes(chemin):
             if not re.search(rf"\b(Texte|T)::{nom}\b", utilise):

@@ -17,6 +17,7 @@
 //                                                         (ENTETE: aucun, max-age, no-cache)
 //        node navigateur.mjs politique_des_hotes ZIP      the README's policy as a header: offline all the same
 //        node navigateur.mjs partie_en PAGE ENTREE SORTIE an English game in an English browser
+//        node navigateur.mjs partie_de PAGE ENTREE SORTIE a German game in a German browser
 //        node navigateur.mjs langue_demandee PAGE LANG [ATTENDUE]  ?lang=LANG in a French browser:
 //                                                         the game speaks ATTENDUE (LANG if none; - for empty)
 //        node navigateur.mjs langue_demandee_en PAGE LANG [ATTENDUE]  the same in an English browser
@@ -127,7 +128,7 @@ async function continuer(page, facon) {
 
 // Plays a scripted game and compares the log with the transcript at every wait.
 async function jouer(page, entree, sortie, facons, invitation = INVITATION) {
-    const modele = new Modele(readFileSync(sortie, "latin1"), invitation);
+    const modele = new Modele(readFileSync(sortie, "utf8"), invitation);
     const reponses = lignes(entree);
     let pauses = 0;
     for (;;) {
@@ -166,7 +167,10 @@ async function partie(navigateur, source, entree, sortie) {
 const TEXTES_DE_LA_PAGE = {
     fr: {etiquette: "Votre reponse", fin: "Le jeu est termine.", titre: /Jeu de Nim/},
     en: {etiquette: "Your answer", fin: "The game is over.", titre: /game of Nim/},
+    de: {etiquette: "Ihre Antwort", fin: "Das Spiel ist zu Ende.", titre: /Nim-Spiel/},
 };
+// Each language's introduction title, as the game shows it.
+const TITRES = {fr: "JEUX de NIM", en: "GAMES of NIM", de: "NIM-SPIELE"};
 
 async function textes_de_la_page(page, langue) {
     const attendu = TEXTES_DE_LA_PAGE[langue];
@@ -181,14 +185,17 @@ async function textes_de_la_page(page, langue) {
     verifier(vue.fin === "" || vue.fin === attendu.fin, `the end notice says '${vue.fin}'`);
 }
 
-// An English game in a browser whose language is English (partie_en): the game and
-// the page's own texts in English, to the end.
-async function partie_en(navigateur, source, entree, sortie) {
+// What "pause" shows in each language.
+const INVITATIONS = {en: "Press any key to continue...", de: "Dr\u00fccken Sie eine beliebige Taste..."};
+
+// A game in a browser whose language is the fixture's (partie_en, partie_de): the
+// game and the page's own texts in that language, to the end.
+async function partie_traduite(langue, navigateur, source, entree, sortie) {
     const {page, vu} = await ouvrir(navigateur, source);
-    await jouer(page, entree, sortie, FACONS_DE_CONTINUER, "Press any key to continue...");
-    await textes_de_la_page(page, "en");
-    verifier(await page.$eval("#annonce", (e) => e.textContent) === TEXTES_DE_LA_PAGE.en.fin,
-             "no English end notice");
+    await jouer(page, entree, sortie, FACONS_DE_CONTINUER, INVITATIONS[langue]);
+    await textes_de_la_page(page, langue);
+    verifier(await page.$eval("#annonce", (e) => e.textContent) === TEXTES_DE_LA_PAGE[langue].fin,
+             `no end notice in ${langue}`);
     verifier(vu.erreurs.length === 0, `errors on the page: ${vu.erreurs.join("; ")}`);
 }
 
@@ -198,7 +205,7 @@ async function langue_demandee(navigateur, source, parametre, attendue = paramet
     const demandee = parametre === "-" ? "" : parametre;  // "-": the parameter empty
     const {page} = await ouvrir(navigateur, source, HORLOGE, null, `?lang=${demandee}`);
     verifier(await etat(page) === "ligne", "the page does not start with a question");
-    const titre = {fr: "JEUX de NIM", en: "GAMES of NIM"}[attendue];
+    const titre = TITRES[attendue];
     verifier((await journal(page)).includes(titre), `?lang=${demandee}: the game does not speak ${attendue}`);
     await textes_de_la_page(page, attendue);
 }
@@ -281,9 +288,12 @@ async function archive(navigateur, zip) {
                       "site-192.png", "site-512.png", "sw.js"];
     verifier(JSON.stringify(fichiers) === JSON.stringify(attendus), `the zip holds ${fichiers}`);
     for (const jeu of ["multiheap", "singleheap"]) {
-        for (const [langue, titre] of [["fr", "JEUX de NIM"], ["en", "GAMES of NIM"]]) {
+        for (const [langue, titre] of Object.entries(TITRES)) {
             const page = await navigateur.newPage();
-            await page.goto(pathToFileURL(join(dossier, racine, "index.html")).href);
+            // The index in that language, by the address as by a browser's languages.
+            await page.goto(pathToFileURL(join(dossier, racine, "index.html")).href + `?lang=${langue}`);
+            verifier(await page.evaluate(() => document.documentElement.lang) === langue,
+                     `the index (?lang=${langue}) is not in ${langue}`);
             await Promise.all([page.waitForNavigation(), page.click(`a[href="${jeu}.html?lang=${langue}"]`)]);
             verifier(await etat(page) === "ligne", `${jeu} (${langue}) does not start with a question`);
             verifier((await journal(page)).includes(titre), `${jeu} (${langue}) shows no introduction in its language`);
@@ -295,7 +305,8 @@ async function archive(navigateur, zip) {
 }
 
 const [cas, ...parametres] = process.argv.slice(2);
-const essais = {partie, partie_en, langue_demandee, langue_demandee_en: langue_demandee,
+const essais = {partie, partie_en: (...a) => partie_traduite("en", ...a), partie_de: (...a) => partie_traduite("de", ...a),
+                langue_demandee, langue_demandee_en: langue_demandee,
                 telephone, chargement, horloge, archive, plateaux, fin_zoomee,
                 clavier: (navigateur, nom, source) => CLAVIER[nom](navigateur, source),
                 accessibilite, hebergement, nouvelle_release, politique_des_hotes};
@@ -307,7 +318,9 @@ let navigateur = null;
 let statut = 1;
 try {
     // The scrollbars shown where a case drags one.
-    navigateur = await lancer(cas.endsWith("_en") ? "en-US" : "fr-FR", parametres[0] === "barre_a_la_pause");
+    const langues_des_cas = {_en: "en-US", _de: "de-DE"};
+    const suffixe = Object.keys(langues_des_cas).find((s) => cas.endsWith(s));
+    navigateur = await lancer(langues_des_cas[suffixe] ?? "fr-FR", parametres[0] === "barre_a_la_pause");
     await essais[cas](navigateur, ...parametres);
     console.log("1 passed, 0 failed");
     statut = 0;

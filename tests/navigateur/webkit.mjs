@@ -4,7 +4,7 @@
 // tests use, so that each case runs unchanged. What WebDriver cannot do (a device's
 // emulation, touch, Chromium's own protocol, the network off) throws, and the cases
 // that need it do not run in WebKit.
-import {spawn} from "node:child_process";
+import {execFileSync, spawn} from "node:child_process";
 import {createServer} from "node:net";
 
 import {Builder, Key} from "selenium-webdriver";
@@ -218,12 +218,25 @@ class Navigateur {
     }
 }
 
+// An installed UTF-8 locale of the language of `langue` (fr-FR): that one, or else
+// any of its language's.
+function locale_installee(langue) {
+    const voulue = langue.replace("-", "_");
+    const installees = execFileSync("locale", ["-a"], {encoding: "utf8"}).split("\n")
+        .filter((l) => /\.utf-?8$/i.test(l)).map((l) => l.replace(/\.utf-?8$/i, ""));
+    const l = installees.find((i) => i === voulue) ?? installees.find((i) => i.startsWith(voulue.split("_")[0] + "_"));
+    if (l === undefined) {
+        throw new Error(`WebKitGTK takes its languages from an installed locale: none for ${langue}`);
+    }
+    return l;
+}
+
 // Starts the X server. The browser takes its languages from the locale it inherits:
 // `langue` (fr-FR) as LANGUAGE and LANG, which must be installed. GTK's scrollbars
 // overlay the page, but with `barres`.
 export async function lancer_webkit(langue, barres) {
     const x = await serveur_x();
-    const locale = langue.replace("-", "_");
+    const locale = locale_installee(langue);
     const env = {...process.env, DISPLAY: x.ecran, LANGUAGE: locale, LANG: `${locale}.UTF-8`, LC_ALL: "",
                  GTK_OVERLAY_SCROLLING: barres ? "0" : "1"};
     return new Navigateur(x, env);
