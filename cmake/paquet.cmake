@@ -20,13 +20,46 @@ include(cmake/epoque.cmake)
 set(NIM_ID org.nim_allumettes)  # the reverse-DNS root of the AppStream ids
 set(NIM_ICONES ${PROJECT_SOURCE_DIR}/paquet/icones)
 
+# The packages' texts in every language: English, the desktop files' and metainfo's
+# own, and a PO file a language in paquet/po (French, and each of LINGUAS that has
+# one), merged by gettext's msgfmt at install time.
+find_program(NIM_MSGFMT msgfmt)
+set(NIM_PO_PAQUET ${CMAKE_CURRENT_BINARY_DIR}/po-paquet)
+file(STRINGS ${PROJECT_SOURCE_DIR}/LINGUAS codes_paquet REGEX "^[a-z]")
+set(langues_paquet fr)
+foreach(code IN LISTS codes_paquet)
+    string(REGEX REPLACE "[ #].*" "" code "${code}")
+    if(EXISTS ${PROJECT_SOURCE_DIR}/paquet/po/${code}.po)
+        list(APPEND langues_paquet ${code})
+    endif()
+endforeach()
+file(MAKE_DIRECTORY ${NIM_PO_PAQUET})
+foreach(code IN LISTS langues_paquet)
+    configure_file(${PROJECT_SOURCE_DIR}/paquet/po/${code}.po ${NIM_PO_PAQUET}/${code}.po COPYONLY)
+endforeach()
+list(JOIN langues_paquet "\n" linguas_paquet)
+file(WRITE ${NIM_PO_PAQUET}/LINGUAS "${linguas_paquet}\n")
+
+# Merges the translations into a desktop file or a metainfo (`genre`: desktop or xml).
+function(traduire genre modele sortie)
+    install(CODE "
+        if(NOT EXISTS [[${NIM_MSGFMT}]])
+            message(FATAL_ERROR \"gettext's msgfmt is needed to install the translated menu entries and metainfo\")
+        endif()
+        execute_process(COMMAND [[${NIM_MSGFMT}]] --${genre} [[--template=${modele}]] -d [[${NIM_PO_PAQUET}]]
+                                -o [[${sortie}]] COMMAND_ERROR_IS_FATAL ANY)")
+endfunction()
+
 # A game's menu entry names the installed program by its absolute path, written at
 # install time, when the prefix is known (a package's, or `cmake --install --prefix`).
 function(installer_entree jeu)
     set(modele ${PROJECT_SOURCE_DIR}/${jeu}/${NIM_ID}.${jeu}.desktop.in)
+    set(traduit ${CMAKE_CURRENT_BINARY_DIR}/entrees/${NIM_ID}.${jeu}.desktop.in)
     set(entree ${CMAKE_CURRENT_BINARY_DIR}/entrees/${NIM_ID}.${jeu}.desktop)
+    file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/entrees)
+    traduire(desktop ${modele} ${traduit})
     install(CODE "
-        file(READ [[${modele}]] contenu)
+        file(READ [[${traduit}]] contenu)
         string(REPLACE @PROGRAMME@ \"\${CMAKE_INSTALL_PREFIX}/games/${jeu}\" contenu \"\${contenu}\")
         file(WRITE [[${entree}]] \"\${contenu}\")
         file(INSTALL [[${entree}]] DESTINATION
@@ -62,10 +95,10 @@ function(installer_jeu jeu)
     installer_entree(${jeu})
     installer_icones(${jeu})
     set(DATE_VERSION ${NIM_DATE_VERSION})
-    configure_file(${PROJECT_SOURCE_DIR}/${jeu}/${NIM_ID}.${jeu}.metainfo.xml.in
-                   ${CMAKE_CURRENT_BINARY_DIR}/${NIM_ID}.${jeu}.metainfo.xml @ONLY)
-    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${NIM_ID}.${jeu}.metainfo.xml
-            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+    set(metainfo ${CMAKE_CURRENT_BINARY_DIR}/${NIM_ID}.${jeu}.metainfo.xml)
+    configure_file(${PROJECT_SOURCE_DIR}/${jeu}/${NIM_ID}.${jeu}.metainfo.xml.in ${metainfo}.in @ONLY)
+    traduire(xml ${metainfo}.in ${metainfo})
+    install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 endfunction()
 
 installer_jeu(multiheap)
@@ -88,11 +121,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "Nim match games against the computer, in the console
-Two console games of Nim, one player against the computer, in English or French:
-multiheap plays the Marienbad form with several heaps of matches (the
-classic 1, 3, 5, 7 or up to 50 heaps of your choosing) and can show the
-heaps in binary; singleheap plays one heap counted from a start to an end
-number, removing or adding, and can show the arithmetic of its moves.
+Two console games of Nim, one player against the computer, in French,
+English or German: multiheap plays the Marienbad form with several heaps of
+matches (the classic 1, 3, 5, 7 or up to 50 heaps of your choosing) and can
+show the heaps in binary; singleheap plays one heap counted from a start to
+an end number, removing or adding, and can show the arithmetic of its moves.
 .
 Deux jeux de Nim en console, un joueur contre la machine : multiheap joue
 au jeu de Marienbad avec plusieurs paquets d'allumettes, singleheap avec un

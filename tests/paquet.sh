@@ -53,8 +53,13 @@ echo "install under a prefix: ok, menu entries valid"
 for jeu in multiheap singleheap; do
     entree="$travail/dest/opt/nim/share/applications/org.nim_allumettes.$jeu.desktop"
     for cle in Name GenericName Comment Keywords; do
-        grep -q "^$cle=" "$entree" && grep -q "^$cle\[fr\]=" "$entree" ||
-            { echo "$entree: no $cle in English and in French"; exit 1; }
+        grep -q "^$cle=" "$entree" && grep -q "^$cle\[fr\]=" "$entree" && grep -q "^$cle\[de\]=" "$entree" ||
+            { echo "$entree: no $cle in English, French and German"; exit 1; }
+    done
+    metainfo="$travail/dest/opt/nim/share/metainfo/org.nim_allumettes.$jeu.metainfo.xml"
+    for langue in fr de; do
+        grep -q "<name xml:lang=\"$langue\">" "$metainfo" && grep -q "<p xml:lang=\"$langue\">" "$metainfo" ||
+            { echo "$metainfo: no name and description in $langue"; exit 1; }
     done
     # man finds the French page under fr/ in a French locale, which this machine may lack.
     pages="$travail/dest/opt/nim/share/man"
@@ -62,7 +67,7 @@ for jeu in multiheap singleheap; do
     MANWIDTH=80 man -l "$pages/fr/man6/$jeu.6.gz" 2>/dev/null | grep -q '^NOM' ||
         { echo "fr/man6/$jeu.6 is not French"; exit 1; }
 done
-echo "languages: menu entries and manual pages in English and French"
+echo "languages: menu entries and metainfo in English, French and German, manual pages in English and French"
 
 # The icons are what their SVG sources give.
 python3 paquet/icones/faire.py --verifier

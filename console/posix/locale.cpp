@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -150,13 +151,19 @@ Conversion::~Conversion() {
     }
 }
 
-std::string Conversion::convertir(std::string_view texte) {
-    std::string sortie;
-    sortie.reserve(texte.size());
-    std::string_view suite = texte;
+std::string_view Conversion::convertir(std::string_view texte) {
+    const bool ascii = std::all_of(texte.begin(), texte.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii && reste_.empty()) {
+        return texte;  // the same bytes in every set: nothing to copy
+    }
+    std::string& sortie = sortie_;
+    sortie.clear();
     std::string tenu;
+    std::string_view suite = texte;
     if (!reste_.empty()) {
-        tenu = reste_ + std::string(texte);
+        tenu = reste_;
+        tenu.append(texte);
         reste_.clear();
         suite = tenu;
     }

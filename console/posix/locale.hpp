@@ -30,8 +30,9 @@ class Conversion {
 
     bool active() const { return active_; }
     // The bytes to write for `texte`, which continues the text of the last call: a
-    // character whose end has not come yet waits for the next call.
-    std::string convertir(std::string_view texte);
+    // character whose end has not come yet waits for the next call. ASCII text is
+    // itself; anything else is converted into a buffer that the next call reuses.
+    std::string_view convertir(std::string_view texte);
 
   private:
     void caractere(std::string_view octets, std::string& sortie);
@@ -39,6 +40,7 @@ class Conversion {
     bool active_ = false;
     void* iconv_ = nullptr;  // iconv_t, from UTF-8 to the locale's set
     std::string reste_;      // the start of a character cut by the end of the last call
+    std::string sortie_;     // the converted bytes of the last call; kept for its room
 };
 
 }  // namespace console::posix

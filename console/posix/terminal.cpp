@@ -55,7 +55,7 @@ class TerminalPosix final : public Terminal {
 
     bool ecrire(const char* donnees, std::size_t taille) override {
         if (conversion_.active()) {
-            const std::string converti = conversion_.convertir({donnees, taille});
+            const std::string_view converti = conversion_.convertir({donnees, taille});
             questions_.suivre(converti.data(), converti.size());
             return posix::ecrire_tout(STDOUT_FILENO, converti.data(), converti.size());
         }
@@ -83,7 +83,8 @@ class TerminalPosix final : public Terminal {
             return false;
         }
         if (conversion_.active()) {
-            posix::attendre_touche(avant, conversion_.convertir(invitation), codage_);
+            const std::string invitation_convertie(conversion_.convertir(invitation));
+            posix::attendre_touche(avant, invitation_convertie, codage_);
         } else {
             posix::attendre_touche(avant, invitation, codage_);
         }

@@ -83,6 +83,38 @@ def en_pas(catalogue, po, pot):
         return cle(fusion) == cle(po)
 
 
+def paquet(source, compilateur, codes):
+    """The packages' texts: paquet.pot holds what the desktop files and metainfo say
+    (xgettext), and each PO file beside it passes msgfmt and is in step with it."""
+    sys.path.insert(0, os.path.dirname(compilateur))
+    import catalogue as c
+    dossier = os.path.join(source, "paquet", "po")
+    pot = os.path.join(dossier, "paquet.pot")
+    echecs = []
+    with tempfile.TemporaryDirectory() as d:
+        extraits = []
+        for genre, motif, options in (("desktop", "*.desktop.in", ["-L", "Desktop", "-k", "-kName", "-kGenericName",
+                                                                   "-kComment", "-kKeywords"]),
+                                      ("metainfo", "*.metainfo.xml.in", ["--its=/usr/share/gettext/its/metainfo.its"])):
+            sources = sorted(os.path.join(source, jeu, f) for jeu in ("multiheap", "singleheap")
+                             for f in os.listdir(os.path.join(source, jeu)) if f.endswith(motif[1:]))
+            sortie = os.path.join(d, genre + ".pot")
+            subprocess.run(["xgettext", *options, "--omit-header", "-o", sortie, *sources], check=True)
+            extraits += [e["msgid"] for e in c.lire(sortie) if e["msgid"]]
+        if set(extraits) != {e["msgid"] for e in c.lire(pot) if e["msgid"]}:
+            echecs.append(f"{pot}: not what the desktop files and metainfo say: make it again with xgettext")
+    for langue in ["fr"] + codes:
+        po = os.path.join(dossier, f"{langue}.po")
+        if not os.path.exists(po):
+            continue  # a language may come to the games before their packages
+        fini = subprocess.run(["msgfmt", "--check", "--statistics", "-o", os.devnull, po], capture_output=True, text=True)
+        if fini.returncode != 0 or not re.fullmatch(r"\d+ translated messages\.", fini.stderr.strip()):
+            echecs.append(f"{po}: msgfmt: {fini.stderr.strip()}")
+        if not en_pas(compilateur, po, pot):
+            echecs.append(f"{po}: behind its template: run msgmerge --update {po} {pot}")
+    return echecs
+
+
 def main():
     source = sys.argv[1]
     compilateur = os.path.join(source, "console", "catalogue.py")
@@ -111,6 +143,7 @@ def main():
         for nom in contextes(chemin):
             if not re.search(rf"\b(Texte|T)::{nom}\b", utilise):
                 echecs.append(f"{pot}: {nom} is used nowhere in {dossier}/")
+    echecs += paquet(source, compilateur, codes)
     for modele, traduction, pluriel, faute in FAUTIFS:
         with tempfile.TemporaryDirectory() as d:
             for nom, texte in (("LINGUAS", "xx\n"), ("faux.pot", ENTETE + "\n" + modele),

@@ -80,9 +80,11 @@ def sous_wine(source):
             c.attendre(b"Marienbad")
             if TITRE.encode() not in c.lu or "\u251c".encode() in c.lu:
                 echecs.append(f"the console does not show {TITRE!r}: {c.lu[:300]!r}")
+            c.lire(0.5)
+            os.write(c.maitre, b"\x1a\r")  # the end of the console's input: the game ends by itself
+            c.fermer()
         except AssertionError as erreur:
             echecs.append(str(erreur))
-        finally:
             os.kill(c.pid, 9)
         with tempfile.TemporaryFile() as sortie:
             subprocess.run(["wine", exe], input=b"", stdout=sortie, stderr=subprocess.DEVNULL, env=env, timeout=120)
