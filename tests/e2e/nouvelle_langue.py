@@ -81,7 +81,7 @@ def sous_wine(source):
             if TITRE.encode() not in c.lu or "\u251c".encode() in c.lu:
                 echecs.append(f"the console does not show {TITRE!r}: {c.lu[:300]!r}")
             c.lire(0.5)
-            os.write(c.maitre, b"\x1a\r")  # the end of the console's input: the game ends by itself
+            os.write(c.maitre, b"\x03")  # Ctrl-C: the console ends the game, as a player would
             c.fermer()
         except AssertionError as erreur:
             echecs.append(str(erreur))
