@@ -1,6 +1,7 @@
 # Installed like a Unix console game, by Debian's policy for games: the programs
-# in games/, their manual pages, compressed, in share/man/man6/ (English) and
-# share/man/fr/man6/ (French), a menu entry
+# in games/, their manual pages, compressed, in share/man/man6/ (English),
+# share/man/fr/man6/ (French, the source) and share/man/<code>/man6/ for each
+# other language of LINGUAS, a menu entry
 # each in share/applications/ with its icon in share/icons/ and its AppStream
 # metainfo in share/metainfo/, and the licence and changelog in share/doc/; and a
 # Debian package made by CPack, dated by NIM_EPOQUE.
@@ -9,8 +10,9 @@ set(NIM_DOC ${CMAKE_INSTALL_DATAROOTDIR}/doc/${PROJECT_NAME})
 
 # Compresses a file for the package, as Debian wants it: no name or time stamp.
 function(compresser source cible)
+    get_filename_component(dossier ${cible} DIRECTORY)
     add_custom_command(OUTPUT ${cible}
-                       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/fr
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${dossier}
                        COMMAND gzip -9 -n -c ${source} > ${cible}
                        DEPENDS ${source}
                        COMMENT "Compressing ${source}")
@@ -78,20 +80,66 @@ function(installer_icones jeu)
     endforeach()
 endfunction()
 
+# The manual pages: the French source, and a page a language of LINGUAS made by
+# po4a from that language's PO file in paquet/man/po (complete, or the build
+# fails). English goes to man6/, where man looks without a language.
+find_program(NIM_PO4A_TRADUIRE po4a-translate)
+set(NIM_PO_MANUELS ${PROJECT_SOURCE_DIR}/paquet/man/po)
+set(langues_manuels)
+foreach(code IN LISTS codes_paquet)
+    string(REGEX REPLACE "[ #].*" "" code "${code}")
+    if(EXISTS ${NIM_PO_MANUELS}/${code}.po)
+        list(APPEND langues_manuels ${code})
+    endif()
+endforeach()
+if(langues_manuels AND NOT NIM_PO4A_TRADUIRE)
+    message(WARNING "po4a-translate not found: the manual pages are installed in French only")
+    set(langues_manuels)
+endif()
+
+# The page of `jeu` in the language `code`, compressed: its path in `var`.
+function(traduire_manuel jeu code var)
+    set(source ${PROJECT_SOURCE_DIR}/${jeu}/${jeu}.6)
+    set(traduite ${CMAKE_CURRENT_BINARY_DIR}/man/${code}/${jeu}.6)
+    add_custom_command(OUTPUT ${traduite}
+                       COMMAND ${CMAKE_COMMAND} -E rm -f ${traduite}
+                       COMMAND ${CMAKE_COMMAND} -DPO4A=${NIM_PO4A_TRADUIRE} -DSOURCE=${source}
+                               -DPO=${NIM_PO_MANUELS}/${code}.po -DSORTIE=${traduite}
+                               -P ${PROJECT_SOURCE_DIR}/cmake/manuel.cmake
+                       DEPENDS ${source} ${NIM_PO_MANUELS}/${code}.po ${PROJECT_SOURCE_DIR}/cmake/manuel.cmake
+                       COMMENT "Translating the manual page of ${jeu} into ${code}")
+    compresser(${traduite} ${traduite}.gz)
+    set(${var} ${traduite}.gz PARENT_SCOPE)
+endfunction()
+
+function(installer_manuels jeu)
+    set(francaise ${CMAKE_CURRENT_BINARY_DIR}/man/fr/${jeu}.6.gz)
+    compresser(${PROJECT_SOURCE_DIR}/${jeu}/${jeu}.6 ${francaise})
+    set(pages ${francaise})
+    install(FILES ${francaise} DESTINATION ${CMAKE_INSTALL_MANDIR}/fr/man6)
+    if(NOT en IN_LIST langues_manuels)
+        install(FILES ${francaise} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+    endif()
+    foreach(code IN LISTS langues_manuels)
+        traduire_manuel(${jeu} ${code} page)
+        list(APPEND pages ${page})
+        if(code STREQUAL en)
+            install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+        else()
+            install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/${code}/man6)
+        endif()
+    endforeach()
+    add_custom_target(${jeu}_manuels ALL DEPENDS ${pages})
+endfunction()
+
 function(installer_jeu jeu)
-    set(page ${CMAKE_CURRENT_BINARY_DIR}/${jeu}.6.gz)
-    set(page_fr ${CMAKE_CURRENT_BINARY_DIR}/fr/${jeu}.6.gz)
-    compresser(${PROJECT_SOURCE_DIR}/${jeu}/${jeu}.6 ${page})
-    compresser(${PROJECT_SOURCE_DIR}/${jeu}/fr/${jeu}.6 ${page_fr})
-    add_custom_target(${jeu}_page ALL DEPENDS ${page} ${page_fr})
+    installer_manuels(${jeu})
     install(TARGETS ${jeu} RUNTIME DESTINATION games)
     # The compilers' names and versions, which the .comment section holds, are no
     # part of the installed game.
     install(CODE "execute_process(COMMAND [[${CMAKE_OBJCOPY}]] --remove-section=.comment
                                   \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/${jeu}\"
                                   COMMAND_ERROR_IS_FATAL ANY)")
-    install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-    install(FILES ${page_fr} DESTINATION ${CMAKE_INSTALL_MANDIR}/fr/man6)
     installer_entree(${jeu})
     installer_icones(${jeu})
     set(DATE_VERSION ${NIM_DATE_VERSION})
@@ -119,17 +167,45 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"Nim match games against the computer, in the console
-Two console games of Nim, one player against the computer, in French,
-English or German: multiheap plays the Marienbad form with several heaps of
-matches (the classic 1, 3, 5, 7 or up to 50 heaps of your choosing) and can
-show the heaps in binary; singleheap plays one heap counted from a start to
-an end number, removing or adding, and can show the arithmetic of its moves.
-.
-Deux jeux de Nim en console, un joueur contre la machine : multiheap joue
-au jeu de Marienbad avec plusieurs paquets d'allumettes, singleheap avec un
-seul tas que l'on enleve ou que l'on remplit.")
+# The languages, by the English names their PO files' Language-Team gives.
+set(noms_langues French)
+foreach(code IN LISTS codes_paquet)
+    string(REGEX REPLACE "[ #].*" "" code "${code}")
+    file(STRINGS ${PROJECT_SOURCE_DIR}/console/po/${code}.po equipe REGEX "^\"Language-Team: ")
+    string(REGEX REPLACE "^\"Language-Team: ([^<\\]*).*$" "\\1" nom "${equipe}")
+    string(STRIP "${nom}" nom)
+    list(APPEND noms_langues ${nom})
+endforeach()
+list(POP_BACK noms_langues derniere)
+list(JOIN noms_langues ", " langues)
+if(langues)
+    set(langues "${langues} or ${derniere}")
+else()
+    set(langues ${derniere})
+endif()
+# The description's lines, folded at 72 columns as Debian's control files have them.
+set(description "Two console games of Nim, one player against the computer, in ${langues}: \
+multiheap plays the Marienbad form with several heaps of matches (the classic 1, 3, 5, 7 \
+or up to 50 heaps of your choosing) and can show the heaps in binary; singleheap plays \
+one heap counted from a start to an end number, removing or adding, and can show the \
+arithmetic of its moves.")
+string(REPLACE ";" "<pv>" description "${description}")  # no list separator in the words
+string(REPLACE " " ";" mots "${description}")
+set(lignes "")
+set(ligne "")
+foreach(mot IN LISTS mots)
+    string(LENGTH "${ligne} ${mot}" longueur)
+    if(ligne AND longueur GREATER 72)
+        string(APPEND lignes "${ligne}\n")
+        set(ligne ${mot})
+    elseif(ligne)
+        string(APPEND ligne " ${mot}")
+    else()
+        set(ligne ${mot})
+    endif()
+endforeach()
+string(REPLACE "<pv>" ";" lignes "${lignes}${ligne}")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Nim match games against the computer, in the console\n${lignes}")
 # CPack dates the package's files by SOURCE_DATE_EPOCH, set for it there.
 set(CPACK_NIM_EPOQUE ${NIM_EPOQUE})
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/CPack.epoque.cmake)

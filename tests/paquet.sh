@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The games as installed: lints the manual pages, checks that the install rules
-# honour the prefix (the menu entries naming the installed programs), builds the
+# The games as installed: checks that the install rules
+# honour the prefix (the menu entries naming the installed programs, the manual
+# pages in every language, each linted), builds the
 # Debian package, has lintian, desktop-file-validate and appstreamcli check it,
 # composes its software-centre catalogue, unpacks it into a scratch folder and
 # plays the scripted games of each unpacked program through a pipe.
@@ -10,12 +11,6 @@ cd "$(dirname "$0")/.."
 travail="$(mktemp -d)"
 trap 'rm -rf "$travail"' EXIT
 
-for page in multiheap/multiheap.6 singleheap/singleheap.6 multiheap/fr/multiheap.6 singleheap/fr/singleheap.6; do
-    avis="$(groff -man -ww -z "$page" 2>&1; mandoc -T lint -W warning "$page" 2>&1
-            LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)" || true
-    [ -z "$avis" ] || { echo "$avis"; echo "manual page $page: warnings"; exit 1; }
-done
-echo "manual pages: no warning"
 
 cmake --workflow --preset paquet >"$travail/paquet.log" 2>&1 || { cat "$travail/paquet.log"; exit 1; }
 projet="$(sed -n 's/^CMAKE_PROJECT_NAME:STATIC=//p' build/paquet/CMakeCache.txt)"
@@ -36,9 +31,20 @@ for jeu in multiheap singleheap; do
         installes+=("share/icons/hicolor/${taille}x${taille}/apps/$id.png")
     done
 done
+for code in $(grep -o '^[a-z][^ #]*' LINGUAS); do
+    [ "$code" = en ] && continue
+    installes+=("share/man/$code/man6/multiheap.6.gz" "share/man/$code/man6/singleheap.6.gz")
+done
 for f in "${installes[@]}"; do
     [ -e "$travail/dest/opt/nim/$f" ] || { echo "not installed: $f"; exit 1; }
 done
+# Every installed manual page, the French source and each translation, lints clean.
+for page in "$travail"/dest/opt/nim/share/man/man6/*.6.gz "$travail"/dest/opt/nim/share/man/*/man6/*.6.gz; do
+    avis="$(zcat "$page" | groff -K utf8 -man -ww -z 2>&1; mandoc -T lint -W warning "$page" 2>&1
+            LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)" || true
+    [ -z "$avis" ] || { echo "$avis"; echo "manual page ${page#"$travail"/dest/opt/nim/}: warnings"; exit 1; }
+done
+echo "manual pages: installed in every language, no warning"
 for jeu in multiheap singleheap; do
     entree="$travail/dest/opt/nim/share/applications/org.nim_allumettes.$jeu.desktop"
     for cle in Exec TryExec; do
@@ -66,8 +72,10 @@ for jeu in multiheap singleheap; do
     MANWIDTH=80 man -M "$pages" "$jeu" 2>/dev/null | grep -q '^NAME' || { echo "$jeu(6) is not English"; exit 1; }
     MANWIDTH=80 man -l "$pages/fr/man6/$jeu.6.gz" 2>/dev/null | grep -q '^NOM' ||
         { echo "fr/man6/$jeu.6 is not French"; exit 1; }
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$pages/de/man6/$jeu.6.gz" 2>/dev/null | grep -q '^BESCHREIBUNG' ||
+        { echo "de/man6/$jeu.6 is not German"; exit 1; }
 done
-echo "languages: menu entries and metainfo in English, French and German, manual pages in English and French"
+echo "languages: menu entries, metainfo and manual pages in English, French and German"
 
 # The icons are what their SVG sources give.
 python3 paquet/icones/faire.py --verifier

@@ -5,7 +5,8 @@ msgfmt --check, complete and with nothing fuzzy, and is in step with its templat
 used in its program's code, and every text the code uses is in it (the build
 fails on the latter); and the compiler of the catalogues refuses a translation
 that breaks the French one's shape, naming the entry, and compiles plural forms
-by each language's own Plural-Forms.
+by each language's own Plural-Forms. The same for the packages' texts and the
+manual pages, whose templates must be what their sources say.
 
 usage: catalogue.py SOURCE_FOLDER
 """
@@ -103,16 +104,41 @@ def paquet(source, compilateur, codes):
             extraits += [e["msgid"] for e in c.lire(sortie) if e["msgid"]]
         if set(extraits) != {e["msgid"] for e in c.lire(pot) if e["msgid"]}:
             echecs.append(f"{pot}: not what the desktop files and metainfo say: make it again with xgettext")
-    for langue in ["fr"] + codes:
+    return echecs + traductions(compilateur, dossier, pot, ["fr"] + codes)
+
+
+def traductions(compilateur, dossier, pot, langues):
+    """Each PO file of `langues` in `dossier` passes msgfmt, complete, and is in step
+    with its template. A language may come to the games before their packages: a PO
+    file that is not there is no fault."""
+    echecs = []
+    for langue in langues:
         po = os.path.join(dossier, f"{langue}.po")
         if not os.path.exists(po):
-            continue  # a language may come to the games before their packages
+            continue
         fini = subprocess.run(["msgfmt", "--check", "--statistics", "-o", os.devnull, po], capture_output=True, text=True)
         if fini.returncode != 0 or not re.fullmatch(r"\d+ translated messages\.", fini.stderr.strip()):
             echecs.append(f"{po}: msgfmt: {fini.stderr.strip()}")
         if not en_pas(compilateur, po, pot):
             echecs.append(f"{po}: behind its template: run msgmerge --update {po} {pot}")
     return echecs
+
+
+def manuels(source, compilateur, codes):
+    """The manual pages' texts: man.pot holds what the French pages say (po4a), and
+    each PO file beside it passes msgfmt and is in step with it."""
+    sys.path.insert(0, os.path.dirname(compilateur))
+    import catalogue as c
+    dossier = os.path.join(source, "paquet", "man", "po")
+    pot = os.path.join(dossier, "man.pot")
+    pages = [os.path.join(source, jeu, f"{jeu}.6") for jeu in ("multiheap", "singleheap")]
+    with tempfile.TemporaryDirectory() as d:
+        extrait = os.path.join(d, "man.pot")
+        subprocess.run(["po4a-updatepo", "-f", "man", "-M", "UTF-8", *[a for p in pages for a in ("-m", p)],
+                        "-p", extrait], check=True, capture_output=True)
+        echecs = [] if [e["msgid"] for e in c.lire(extrait)] == [e["msgid"] for e in c.lire(pot)] else [
+            f"{pot}: not what the French pages say: run po4a --no-translations paquet/man/po4a.cfg"]
+    return echecs + traductions(compilateur, dossier, pot, codes)
 
 
 def main():
@@ -144,6 +170,7 @@ def main():
             if not re.search(rf"\b(Texte|T)::{nom}\b", utilise):
                 echecs.append(f"{pot}: {nom} is used nowhere in {dossier}/")
     echecs += paquet(source, compilateur, codes)
+    echecs += manuels(source, compilateur, codes)
     for modele, traduction, pluriel, faute in FAUTIFS:
         with tempfile.TemporaryDirectory() as d:
             for nom, texte in (("LINGUAS", "xx\n"), ("faux.pot", ENTETE + "\n" + modele),
