@@ -81,10 +81,10 @@ function(installer_icones jeu)
 endfunction()
 
 # The manual pages: the French source, and a page a language of LINGUAS made by
-# po4a from that language's PO file in paquet/man/po (complete, or the build
+# po4a from that language's PO file in paquet/documents/po (complete, or the build
 # fails). English goes to man6/, where man looks without a language.
 find_program(NIM_PO4A_TRADUIRE po4a-translate)
-set(NIM_PO_MANUELS ${PROJECT_SOURCE_DIR}/paquet/man/po)
+set(NIM_PO_MANUELS ${PROJECT_SOURCE_DIR}/paquet/documents/po)
 set(langues_manuels)
 foreach(code IN LISTS codes_paquet)
     string(REGEX REPLACE "[ #].*" "" code "${code}")

@@ -1,39 +1,76 @@
 # The Windows release, made by CPack: a portable zip and an NSIS installer, each
-# with the two games, a French LISEZMOI.txt and an English README.txt in CR LF and
-# the licence. Each game
-# carries a version resource.
+# with the two games, a read-me a language in CR LF and the licence. Each game
+# carries a version resource. Their texts in every language come from the
+# release's catalogue (paquet/windows/po) and, for the read-me, from the
+# documents' (paquet/documents/po), whose French source is paquet/LISEZMOI.txt.
 
-# The icon and version resource of a game, with its French description.
-function(ressource_version jeu description)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(NIM_TEXTES_WINDOWS ${CMAKE_CURRENT_BINARY_DIR}/textes-windows)
+file(GLOB catalogue_windows ${PROJECT_SOURCE_DIR}/paquet/windows/po/*.po*)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${catalogue_windows}
+             ${PROJECT_SOURCE_DIR}/LINGUAS ${PROJECT_SOURCE_DIR}/paquet/windows/textes.py
+             ${PROJECT_SOURCE_DIR}/console/catalogue.py)
+execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/paquet/windows/textes.py
+                        ${PROJECT_SOURCE_DIR}/LINGUAS ${PROJECT_SOURCE_DIR}/paquet/windows/po
+                        ${PROJECT_VERSION} ${NIM_TEXTES_WINDOWS}
+                RESULT_VARIABLE statut ERROR_VARIABLE fautes)
+if(NOT statut EQUAL 0)
+    message(FATAL_ERROR "the Windows release's catalogue:\n${fautes}")
+endif()
+include(${NIM_TEXTES_WINDOWS}/lisezmoi.cmake)
+
+# The icon and version resource of a game.
+function(ressource_version jeu)
     set(JEU ${jeu})
-    set(DESCRIPTION ${description})
+    set(BLOCS ${NIM_TEXTES_WINDOWS}/${jeu}.rc.inc)
     set(ICONE ${PROJECT_SOURCE_DIR}/paquet/icones/${jeu}.ico)
     set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/${jeu}_version.rc APPEND PROPERTY
-                 OBJECT_DEPENDS ${ICONE})
+                 OBJECT_DEPENDS ${ICONE} ${BLOCS})
     configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in
                    ${CMAKE_CURRENT_BINARY_DIR}/${jeu}_version.rc @ONLY)
     target_sources(${jeu} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${jeu}_version.rc)
 endfunction()
 
-ressource_version(multiheap "Nim de Marienbad : jeu de Nim a plusieurs paquets d'allumettes")
-ressource_version(singleheap "Nim a un tas : jeu de Nim a un seul tas d'allumettes")
+ressource_version(multiheap)
+ressource_version(singleheap)
 
-# Texts as a Windows editor reads them: CR LF line ends.
+# Texts as a Windows editor reads them: CR LF line ends, and a byte order mark
+# before any letter beyond ASCII, which an older Notepad would take for its code page.
 function(texte_windows source cible)
     file(READ ${source} contenu)
     string(REPLACE "\n" "\r\n" contenu "${contenu}")
+    if(NOT contenu MATCHES "^[\t\r\n -~]*$")
+        string(ASCII 239 187 191 marque)
+        string(PREPEND contenu "${marque}")
+    endif()
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${cible} "${contenu}")
 endfunction()
-texte_windows(${PROJECT_SOURCE_DIR}/paquet/LISEZMOI.txt LISEZMOI.txt)
-texte_windows(${PROJECT_SOURCE_DIR}/paquet/README.txt README.txt)
-texte_windows(${PROJECT_SOURCE_DIR}/LICENSE LICENSE)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${PROJECT_SOURCE_DIR}/paquet/LISEZMOI.txt ${PROJECT_SOURCE_DIR}/paquet/README.txt
-             ${PROJECT_SOURCE_DIR}/LICENSE)
+             ${PROJECT_SOURCE_DIR}/paquet/LISEZMOI.txt ${PROJECT_SOURCE_DIR}/LICENSE)
+texte_windows(${PROJECT_SOURCE_DIR}/LICENSE LICENSE)
+# The read-me: the French source, and each language's from its PO file by po4a.
+find_program(NIM_PO4A_TRADUIRE po4a-translate REQUIRED)
+set(lisezmoi)
+foreach(code IN LISTS NIM_LANGUES_WINDOWS)
+    set(source ${PROJECT_SOURCE_DIR}/paquet/LISEZMOI.txt)
+    if(NOT code STREQUAL fr)
+        set(po ${PROJECT_SOURCE_DIR}/paquet/documents/po/${code}.po)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${po})
+        set(traduit ${CMAKE_CURRENT_BINARY_DIR}/documents/${code}/LISEZMOI.txt)
+        file(REMOVE ${traduit})
+        execute_process(COMMAND ${NIM_PO4A_TRADUIRE} -f text -M UTF-8 -L UTF-8 -k 100 -m ${source}
+                                -p ${po} -l ${traduit} OUTPUT_QUIET ERROR_QUIET)
+        if(NOT EXISTS ${traduit})
+            message(FATAL_ERROR "${po} does not translate all of paquet/LISEZMOI.txt")
+        endif()
+        set(source ${traduit})
+    endif()
+    texte_windows(${source} ${NIM_LISEZMOI_${code}})
+    list(APPEND lisezmoi ${CMAKE_CURRENT_BINARY_DIR}/${NIM_LISEZMOI_${code}})
+endforeach()
 
 install(TARGETS multiheap singleheap RUNTIME DESTINATION .)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/LISEZMOI.txt ${CMAKE_CURRENT_BINARY_DIR}/README.txt
-              ${CMAKE_CURRENT_BINARY_DIR}/LICENSE
+install(FILES ${lisezmoi} ${CMAKE_CURRENT_BINARY_DIR}/LICENSE
         DESTINATION .)
 
 set(CPACK_GENERATOR ZIP NSIS)
@@ -46,6 +83,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE)
 set(CPACK_NSIS_DISPLAY_NAME "Nim en console")
 # The installer's and uninstaller's icon, the multi-heap game's.
+set(CPACK_NIM_LANGUES_NSH ${NIM_TEXTES_WINDOWS}/langues.nsh)
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/paquet/icones/multiheap.ico)
 include(cmake/epoque.cmake)
 set(CPACK_NIM_EPOQUE ${NIM_EPOQUE})

@@ -6,7 +6,9 @@ used in its program's code, and every text the code uses is in it (the build
 fails on the latter); and the compiler of the catalogues refuses a translation
 that breaks the French one's shape, naming the entry, and compiles plural forms
 by each language's own Plural-Forms. The same for the packages' texts and the
-manual pages, whose templates must be what their sources say.
+prose documents (manual pages, read-me), whose templates must be what their
+sources say, and the Windows
+release's texts, whose writer refuses each fault of a table.
 
 usage: catalogue.py SOURCE_FOLDER
 """
@@ -124,21 +126,62 @@ def traductions(compilateur, dossier, pot, langues):
     return echecs
 
 
-def manuels(source, compilateur, codes):
-    """The manual pages' texts: man.pot holds what the French pages say (po4a), and
-    each PO file beside it passes msgfmt and is in step with it."""
+def documents(source, compilateur, codes):
+    """The prose documents' texts: documents.pot holds what the French manual pages
+    and read-me say (po4a, by its configuration, run on a copy), and each PO file
+    beside it passes msgfmt and is in step with it."""
     sys.path.insert(0, os.path.dirname(compilateur))
     import catalogue as c
-    dossier = os.path.join(source, "paquet", "man", "po")
-    pot = os.path.join(dossier, "man.pot")
-    pages = [os.path.join(source, jeu, f"{jeu}.6") for jeu in ("multiheap", "singleheap")]
+    dossier = os.path.join(source, "paquet", "documents", "po")
+    pot = os.path.join(dossier, "documents.pot")
     with tempfile.TemporaryDirectory() as d:
-        extrait = os.path.join(d, "man.pot")
-        subprocess.run(["po4a-updatepo", "-f", "man", "-M", "UTF-8", *[a for p in pages for a in ("-m", p)],
-                        "-p", extrait], check=True, capture_output=True)
+        for chemin in ("multiheap/multiheap.6", "singleheap/singleheap.6", "paquet/LISEZMOI.txt",
+                       "paquet/documents/po4a.cfg", "paquet/documents/po/documents.pot"):
+            os.makedirs(os.path.dirname(os.path.join(d, chemin)), exist_ok=True)
+            with open(os.path.join(source, chemin), "rb") as f, open(os.path.join(d, chemin), "wb") as g:
+                g.write(f.read())
+        subprocess.run(["po4a", "--no-translations", "paquet/documents/po4a.cfg"], cwd=d, check=True,
+                       capture_output=True)
+        extrait = os.path.join(d, "paquet", "documents", "po", "documents.pot")
         echecs = [] if [e["msgid"] for e in c.lire(extrait)] == [e["msgid"] for e in c.lire(pot)] else [
-            f"{pot}: not what the French pages say: run po4a --no-translations paquet/man/po4a.cfg"]
+            f"{pot}: not what the French documents say: run po4a --no-translations paquet/documents/po4a.cfg"]
     return echecs + traductions(compilateur, dossier, pot, codes)
+
+
+# Faults of the Windows release's catalogue, each in a copy of the English PO file:
+# the text replaced, and what the refusal must say.
+FAUTES_WINDOWS = [("0x0409", "0x409", "langid: not a LANGID"),
+                  ("English", "English (US)", "langue_nsis: not an NSIS language name"),
+                  ("README.txt", "docs/README.txt", "lisezmoi: not a file name"),
+                  ("Read me", "Read: me", "lien_lisezmoi: not a file name"),
+                  ("The game {0} is open", "The game is open", "jeu_ouvert: not the French text's placeholders")]
+
+
+def windows(source, codes):
+    """The Windows release's texts: each PO file passes msgfmt and is in step with
+    the template, and the writer of the installer's texts refuses a faulty one."""
+    dossier = os.path.join(source, "paquet", "windows", "po")
+    compilateur = os.path.join(source, "console", "catalogue.py")
+    echecs = traductions(compilateur, dossier, os.path.join(dossier, "windows.pot"), codes)
+    ecrivain = os.path.join(source, "paquet", "windows", "textes.py")
+    with open(os.path.join(dossier, "en.po"), encoding="utf-8") as f:
+        anglais = f.read()
+    for avant, apres, refus in FAUTES_WINDOWS:
+        with tempfile.TemporaryDirectory() as d:
+            for nom in ("windows.pot",):
+                with open(os.path.join(dossier, nom), encoding="utf-8") as f, \
+                        open(os.path.join(d, nom), "w", encoding="utf-8") as g:
+                    g.write(f.read())
+            with open(os.path.join(d, "en.po"), "w", encoding="utf-8") as f:
+                f.write(anglais.replace(f'"{avant}', f'"{apres}', 1))
+            with open(os.path.join(d, "LINGUAS"), "w", encoding="utf-8") as f:
+                f.write("en\n")
+            fini = subprocess.run([sys.executable, ecrivain, os.path.join(d, "LINGUAS"), d, "1.0.0",
+                                   os.path.join(d, "sortie")], capture_output=True, text=True)
+        if fini.returncode != 1 or refus not in fini.stderr or os.path.exists(os.path.join(d, "sortie")):
+            echecs.append(f"paquet/windows/textes.py accepted {apres!r}, or refused it for another reason:"
+                          f" {fini.stderr.strip()!r}")
+    return echecs
 
 
 def main():
@@ -170,7 +213,8 @@ def main():
             if not re.search(rf"\b(Texte|T)::{nom}\b", utilise):
                 echecs.append(f"{pot}: {nom} is used nowhere in {dossier}/")
     echecs += paquet(source, compilateur, codes)
-    echecs += manuels(source, compilateur, codes)
+    echecs += documents(source, compilateur, codes)
+    echecs += windows(source, codes)
     for modele, traduction, pluriel, faute in FAUTIFS:
         with tempfile.TemporaryDirectory() as d:
             for nom, texte in (("LINGUAS", "xx\n"), ("faux.pot", ENTETE + "\n" + modele),

@@ -15,8 +15,11 @@ usage: windows_paquet.py WINDOWS_BUILD_DIR VERSION PROJECT
   leaves the install whole; once the game has ended, the same command removes
   the folder, the shortcuts and the entry. Installed again, the uninstaller run
   with /S alone removes them too.
-- Each game's version resource holds the project's version, and its icon is in
-  its resources.
+- Each game's version resource holds the project's version, in French, English
+  and German, and its icon is in its resources.
+- The zip's and the install's read-me a language, the German one in UTF-8; the
+  installer under a German interface installs German shortcuts and entry, which
+  an uninstall under a French one removes.
 """
 import glob
 import os
@@ -137,6 +140,12 @@ def main():
         verifier(f"version resource of {jeu}.exe", numeros == version and chaine == version,
                  f"file version {numeros}, ProductVersion {chaine!r}")
         verifier(f"icon of {jeu}.exe", icone_de(os.path.join(construit, jeu, jeu + ".exe")))
+        with open(os.path.join(construit, jeu, jeu + ".exe"), "rb") as f:
+            donnees = f.read()
+        for langue, bloc in (("French", "040C04B0"), ("English", "040904B0"), ("German", "040704B0")):
+            verifier(f"version resource of {jeu}.exe in {langue}", bloc.encode("utf-16-le") in donnees)
+        verifier(f"version resource of {jeu}.exe: German letters",
+                 "Streichh\u00f6lzer".encode("utf-16-le") in donnees)
 
     with tempfile.TemporaryDirectory() as prefixe, tempfile.TemporaryDirectory() as ici:
         # The installer speaks the interface's language, which Wine takes from the
@@ -144,14 +153,20 @@ def main():
         env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=prefixe, LANG="fr_FR.UTF-8",
                    LC_ALL="fr_FR.UTF-8")
         env_anglais = dict(env, LANG="en_US.UTF-8", LC_ALL="en_US.UTF-8")
+        env_allemand = dict(env, LANG="de_DE.UTF-8", LC_ALL="de_DE.UTF-8")
         subprocess.run(["wineboot", "-i"], env=env, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=300, check=False)
 
         with zipfile.ZipFile(zip_) as z:
             noms = sorted(os.path.basename(n) for n in z.namelist())
             z.extractall(ici)
-        verifier("zip contents", noms == ["LICENSE", "LISEZMOI.txt", "README.txt", "multiheap.exe",
-                                          "singleheap.exe"], str(noms))
+        verifier("zip contents", noms == ["LICENSE", "LIESMICH.txt", "LISEZMOI.txt", "README.txt",
+                                          "multiheap.exe", "singleheap.exe"], str(noms))
+        with open(glob.glob(os.path.join(ici, "*", "LIESMICH.txt"))[0], "rb") as f:
+            liesmich = f.read()
+        verifier("LIESMICH.txt: German, in UTF-8 with its byte order mark, in CR LF",
+                 liesmich.startswith(b"\xef\xbb\xbfNIM IN DER KONSOLE\r\n")
+                 and "Streichh\u00f6lzer".encode() in liesmich and liesmich.count(b"\n") == liesmich.count(b"\r\n"))
         lisezmoi = glob.glob(os.path.join(ici, "*", "LISEZMOI.txt"))[0]
         with open(lisezmoi, "rb") as f:
             texte = f.read()
@@ -163,12 +178,14 @@ def main():
         installe = os.path.join(prefixe, "drive_c", "Program Files", DOSSIER)
         menu = os.path.join(prefixe, "drive_c", "ProgramData", "Microsoft", "Windows",
                             "Start Menu", "Programs", DOSSIER)
-        fichiers = ["multiheap.exe", "singleheap.exe", "LISEZMOI.txt", "README.txt", "LICENSE",
-                    "Desinstaller.exe"]
+        fichiers = ["multiheap.exe", "singleheap.exe", "LISEZMOI.txt", "README.txt", "LIESMICH.txt",
+                    "LICENSE", "Desinstaller.exe"]
         raccourcis_voulus = {"Nim de Marienbad.lnk", "Nim a un tas.lnk", "Lisez-moi.lnk",
                              "Desinstaller.lnk"}
         raccourcis_anglais = {"Marienbad Nim.lnk", "Nim with one heap.lnk", "Read me.lnk",
                               "Uninstall.lnk"}
+        raccourcis_allemands = {"Marienbad-Nim.lnk", "Nim mit einem Haufen.lnk", "Lies mich.lnk",
+                                "Deinstallieren.lnk"}
 
         def install_entiere(quand, voulus=raccourcis_voulus):
             manque = [f for f in fichiers if not os.path.isfile(os.path.join(installe, f))]
@@ -227,6 +244,18 @@ def main():
         while os.path.exists(installe) and time.monotonic() < fin:
             time.sleep(0.5)
         desinstallee("uninstalled with /S, in English")
+
+        # German under a German interface; uninstalled under a French one, which
+        # removes the German shortcuts all the same.
+        wine([setup, "/S"], env_allemand)
+        install_entiere("installed in German", raccourcis_allemands)
+        nom = registre(CLE, "DisplayName", env)
+        verifier("installed in German: the entry's name", nom == "Nim in der Konsole", str(nom))
+        wine([os.path.join(installe, "Desinstaller.exe"), "/S"], env)
+        fin = time.monotonic() + 60
+        while os.path.exists(installe) and time.monotonic() < fin:
+            time.sleep(0.5)
+        desinstallee("installed in German, uninstalled in French")
     echecs = resultats.count(False)
     print(f"{len(resultats) - echecs} passed, {echecs} failed")
     return 1 if echecs else 0
