@@ -48,8 +48,15 @@ add_custom_command(OUTPUT ${index}
 
 # The hosted site: the pages, the manifest and its icons, and the worker that caches them.
 set(icones ${PROJECT_SOURCE_DIR}/paquet/icones/site-192.png ${PROJECT_SOURCE_DIR}/paquet/icones/site-512.png)
-set(manifeste ${PROJECT_BINARY_DIR}/manifest.webmanifest)
-configure_file(${NIM_WEB}/manifest.webmanifest ${manifeste} COPYONLY)
+# A manifest a language: French's, the default, and one for each of LINGUAS.
+file(STRINGS ${NIM_LINGUAS} codes_manifestes REGEX "^[a-z]")
+list(TRANSFORM codes_manifestes REPLACE "^([^ #]+).*$" "${PROJECT_BINARY_DIR}/manifest-\\1.webmanifest")
+set(manifeste ${PROJECT_BINARY_DIR}/manifest.webmanifest ${codes_manifestes})
+add_custom_command(OUTPUT ${manifeste}
+                   COMMAND Python3::Interpreter ${NIM_WEB}/manifeste.py ${NIM_LINGUAS} ${NIM_POT_PAGE}
+                           ${PROJECT_BINARY_DIR}
+                   DEPENDS ${NIM_PAGE_SOURCES} ${NIM_WEB}/manifeste.py ${NIM_WEB}/manifest.json.in
+                   COMMENT "Making the web app manifests" VERBATIM)
 foreach(icone IN LISTS icones)
     configure_file(${icone} ${PROJECT_BINARY_DIR} COPYONLY)
 endforeach()

@@ -12,4 +12,5 @@
     }
     document.documentElement.lang = code;
     document.title = TEXTES[code].titre_index;
+    manifeste_en(code);
 }

@@ -170,6 +170,7 @@ const Nim = {
     langue(code) {
         textes = TEXTES[code] ?? TEXTES.fr;
         document.documentElement.lang = code;
+        manifeste_en(code);
         const titre = textes[`titre_${jeu}`];
         document.title = titre;
         document.querySelector("h1").textContent = titre;

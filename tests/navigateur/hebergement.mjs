@@ -236,6 +236,21 @@ export async function hebergement(navigateur, zip) {
             await strict.close();
         }
 
+        // In German, the app is German: the manifest the index and a game link to
+        // names it in German and starts it in German.
+        for (const adresse of ["index.html?lang=de", "multiheap.html?lang=de"]) {
+            const allemande = await navigateur.newPage();
+            await allemande.goto(`${racine}/${adresse}`);
+            await attendre_que(allemande, () => document.documentElement.lang === "de",
+                               `${adresse}: the page is not in German`);
+            const lien = await allemande.$eval('link[rel="manifest"]', (l) => l.getAttribute("href"));
+            const manifeste = lien === null ? {} : await (await fetch(`${racine}/${lien}`)).json();
+            verifier(manifeste.lang === "de" && manifeste.name === "Nim-Spiele in der Konsole"
+                     && manifeste.start_url === "index.html?lang=de",
+                     `${adresse}: the page's manifest (${lien}) is ${JSON.stringify(manifeste)}`);
+            await allemande.close();
+        }
+
         // The site: its worker takes control, and the manifest makes it an app.
         const page = await navigateur.newPage();
         await page.goto(`${racine}/index.html`);

@@ -284,8 +284,11 @@ async function archive(navigateur, zip) {
     const [racine, ...autres] = readdirSync(dossier);
     verifier(autres.length === 0, `the zip holds more than one folder: ${readdirSync(dossier)}`);
     const fichiers = readdirSync(join(dossier, racine)).sort();
-    const attendus = ["index.html", "manifest.webmanifest", "multiheap.html", "singleheap.html",
-                      "site-192.png", "site-512.png", "sw.js"];
+    // A manifest a language: French's, and one for each of the list.
+    const codes = readFileSync(new URL("../../LINGUAS", import.meta.url), "utf8").split("\n")
+        .map((l) => l.replace(/#.*/, "").trim()).filter(Boolean);
+    const attendus = ["index.html", ...codes.map((c) => `manifest-${c}.webmanifest`), "manifest.webmanifest",
+                      "multiheap.html", "singleheap.html", "site-192.png", "site-512.png", "sw.js"].sort();
     verifier(JSON.stringify(fichiers) === JSON.stringify(attendus), `the zip holds ${fichiers}`);
     for (const jeu of ["multiheap", "singleheap"]) {
         for (const [langue, titre] of Object.entries(TITRES)) {
