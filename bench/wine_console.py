@@ -20,6 +20,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from wine import preparer_prefixe  # noqa: E402 (the one place a Wine prefix is booted)
+
 REPONSES = [(b"L'aide binaire  [2]  ?", b"1\r"), (b"personnalisee [2] ?", b"2\r"),
             (b"Combien de paquets d'allumettes ?", b"20\r")]
 REPONSES += [(b"dans ce paquet  ?", b"1\r")] * 20
@@ -72,8 +75,7 @@ def main():
     repetitions = int(sys.argv[2]) if len(sys.argv) > 2 else 3
     with tempfile.TemporaryDirectory() as prefixe:
         env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=prefixe, LANG="C", LC_ALL="C")
-        subprocess.run(["wineboot", "-i"], env=env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=300, check=False)
+        preparer_prefixe(env)
         temps = [une_partie(exe, env) for _ in range(repetitions)]
     print(f"{exe}: median {statistics.median(temps):.2f} s over {repetitions} games "
           f"({', '.join(f'{t:.2f}' for t in temps)})")

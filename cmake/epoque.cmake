@@ -3,11 +3,11 @@
 # NIM_EPOQUE, the SOURCE_DATE_EPOCH of the packages: the environment's if set, else
 # the last commit's date, else, outside a git checkout, the changelog's.
 
-file(STRINGS ${PROJECT_SOURCE_DIR}/paquet/changelog signature REGEX "^ -- " LIMIT_COUNT 1)
+file(STRINGS ${PROJECT_SOURCE_DIR}/paquet/changelog.in signature REGEX "^ -- " LIMIT_COUNT 1)
 string(REGEX MATCH "([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9:]+ [+-][0-9]+)$"
        date_changelog "${signature}")
 if(NOT date_changelog)
-    message(FATAL_ERROR "paquet/changelog: no date on its signature line")
+    message(FATAL_ERROR "paquet/changelog.in: no date on its signature line")
 endif()
 set(heure_changelog "${CMAKE_MATCH_4}")
 set(mois_changelog Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)

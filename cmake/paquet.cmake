@@ -152,15 +152,19 @@ endfunction()
 installer_jeu(multiheap)
 installer_jeu(singleheap)
 
+include(cmake/mainteneur.cmake)
+
 set(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
-compresser(${PROJECT_SOURCE_DIR}/paquet/changelog ${changelog})
+# Signed by the maintainer (the file named apart from the target "changelog").
+configure_file(${PROJECT_SOURCE_DIR}/paquet/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/changelog.signe @ONLY)
+compresser(${CMAKE_CURRENT_BINARY_DIR}/changelog.signe ${changelog})
 add_custom_target(changelog ALL DEPENDS ${changelog})
 install(FILES ${changelog} ${PROJECT_SOURCE_DIR}/paquet/copyright DESTINATION ${NIM_DOC})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Nim en console team <equipe@nim-allumettes.org>")
+set(CPACK_PACKAGE_CONTACT "${NIM_MAINTENEUR}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -12,9 +12,26 @@ travail="$(mktemp -d)"
 trap 'rm -rf "$travail"' EXIT
 
 
+# The maintainer is whoever builds: by Debian's variables, else the builder's login
+# at the machine's name (which lintian refuses for root, so the package below names one).
+machine="$(hostname -f 2>/dev/null || hostname)"
+while IFS='|' read -r debfullname debemail attendu; do
+    dit="$(env -u NAME -u EMAIL LOGNAME=joueur DEBFULLNAME="$debfullname" DEBEMAIL="$debemail" \
+           cmake -P cmake/mainteneur.cmake 2>&1)"
+    [ "$dit" = "${attendu/@MACHINE/@$machine}" ] || { echo "maintainer: '$dit', expected '$attendu'"; exit 1; }
+done <<'CAS'
+Ann Onyme|ann@example.org|Ann Onyme <ann@example.org>
+|Ann Onyme <ann@example.org>|Ann Onyme <ann@example.org>
+Bob|Ann Onyme <ann@example.org>|Bob <ann@example.org>
+||nim-allumettes packager <joueur@MACHINE>
+CAS
+export DEBFULLNAME="Nim Tests" DEBEMAIL="nim-tests@example.org"  # example.org: reserved for examples
 cmake --workflow --preset paquet >"$travail/paquet.log" 2>&1 || { cat "$travail/paquet.log"; exit 1; }
 projet="$(sed -n 's/^CMAKE_PROJECT_NAME:STATIC=//p' build/paquet/CMakeCache.txt)"
 paquet="$(ls build/paquet/"$projet"_*.deb)"
+[ "$(dpkg-deb -f "$paquet" Maintainer)" = "Nim Tests <nim-tests@example.org>" ] &&
+    zcat build/paquet/changelog.gz | grep -q '^ -- Nim Tests <nim-tests@example.org>  ' ||
+    { echo "the maintainer is not DEBFULLNAME <DEBEMAIL>"; exit 1; }
 dpkg-deb -c "$paquet"
 
 # The install rules follow the prefix, /opt-style here, and the menu entries name

@@ -1,19 +1,28 @@
 #!/usr/bin/env bash
 # Two builds of one commit give the same bytes: the package workflows run in two
 # clones of the committed tree, in two folders, a few seconds apart, and every
-# artifact must compare equal byte for byte. The Windows and browser builds run
-# where their tools are installed.
+# artifact must compare equal byte for byte. A platform whose tools are missing
+# fails the check under CI (CI set); elsewhere its last line says what it left out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 travail="$(mktemp -d)"
 trap 'rm -rf "$travail"' EXIT
 
 flux=(paquet)
+omis=()
 if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v makensis >/dev/null; then
     flux+=(windows-paquet)
+else
+    omis+=("the Windows build (no MinGW-w64 or makensis)")
 fi
 if command -v emcc >/dev/null; then
     flux+=(web)
+else
+    omis+=("the web build (no emcc)")
+fi
+if [ ${#omis[@]} -gt 0 ] && [ -n "${CI:-}" ]; then
+    printf 'FAILED: cannot check %s\n' "${omis[@]}"
+    exit 1
 fi
 
 for copie in premiere seconde; do
@@ -36,7 +45,8 @@ for f in "${flux[@]}"; do
         windows-paquet) artefacts+=("build/windows/$nom-win64.zip" "build/windows/$nom-win64-setup.exe"
                                     build/windows/multiheap/multiheap.exe build/windows/singleheap/singleheap.exe) ;;
         web) artefacts+=(build/web/multiheap.html build/web/singleheap.html build/web/index.html build/web/sw.js
-                         "build/web/$nom-web.zip") ;;
+                         "build/web/$nom-web.zip")
+             mapfile -t -O "${#artefacts[@]}" artefacts < <(cd "$travail/premiere" && ls build/web/*.webmanifest) ;;
     esac
 done
 
@@ -51,3 +61,6 @@ for a in "${artefacts[@]}"; do
 done
 echo "$(( ${#artefacts[@]} - differents )) passed, $differents failed"
 [ "$differents" -eq 0 ]
+if [ ${#omis[@]} -gt 0 ]; then
+    printf 'left out: %s\n' "$(IFS=';'; echo "${omis[*]}")"
+fi

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 cmake --workflow --preset windows-paquet
 for jeu in multiheap singleheap; do
     dll="$(x86_64-w64-mingw32-objdump -p "build/windows/$jeu/$jeu.exe" | sed -n 's/.*DLL Name: //p')"
-    autres="$(printf '%s\n' "$dll" | grep -viE '^(kernel32|msvcrt|advapi32|user32|ucrtbase|api-ms-win-.*)\.dll$' || true)"
+    autres="$(printf '%s\n' "$dll" | sed -E '/^(kernel32|msvcrt|advapi32|user32|ucrtbase|api-ms-win-.*)\.dll$/Id')"
     [ -z "$autres" ] || { echo "$jeu.exe needs: $autres"; exit 1; }
     echo "$jeu.exe imports only: $(echo $dll)"
 done
@@ -18,8 +18,15 @@ cmake --build --preset jeu >/dev/null
 # One fresh Wine prefix for every run.
 WINEPREFIX="$(mktemp -d)"
 export WINEPREFIX WINEDEBUG=-all
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
-wineboot -i >/dev/null 2>&1 || true
+# Its Wine server stopped at the end, whatever the status, which stays the script's.
+nettoyer() {
+    local statut=$?
+    set +e
+    wineserver -k 2>/dev/null
+    rm -rf "$WINEPREFIX"
+    exit "$statut"
+}
+trap nettoyer EXIT
 python3 tests/e2e/wine.py build/windows build/jeu
 # A language with letters beyond ASCII, shown by the console whatever its code page.
 python3 tests/e2e/nouvelle_langue.py . --wine

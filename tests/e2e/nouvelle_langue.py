@@ -52,7 +52,7 @@ def copier(source, d):
 
 def construire(copie, construction, *options):
     """Builds both games; the failure's end, or None."""
-    for commande in (["cmake", "-S", copie, "-B", construction, "-DNIM_TESTS=OFF", "-DCMAKE_BUILD_TYPE=Release",
+    for commande in (["cmake", "-S", copie, "-B", construction, "-DCMAKE_BUILD_TYPE=Release",
                       *options],
                      ["cmake", "--build", construction, "--target", "multiheap", "singleheap"]):
         fini = subprocess.run(commande, capture_output=True, text=True)

@@ -32,6 +32,7 @@ import time
 import zipfile
 
 from fixtures import FIXTURES, par_tube
+from wine import preparer_prefixe
 
 os.environ["LC_ALL"] = "C"  # the transcripts are French: the C locale, whatever the developer's
 
@@ -154,8 +155,7 @@ def main():
                    LC_ALL="fr_FR.UTF-8")
         env_anglais = dict(env, LANG="en_US.UTF-8", LC_ALL="en_US.UTF-8")
         env_allemand = dict(env, LANG="de_DE.UTF-8", LC_ALL="de_DE.UTF-8")
-        subprocess.run(["wineboot", "-i"], env=env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=300, check=False)
+        preparer_prefixe(env)
 
         with zipfile.ZipFile(zip_) as z:
             noms = sorted(os.path.basename(n) for n in z.namelist())

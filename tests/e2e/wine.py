@@ -133,14 +133,20 @@ def en_console(windows, env):
         return 1
 
 
+def preparer_prefixe(env):
+    """Makes the Wine prefix that `env` names ready, once, before any program runs in
+    it: the one place the harnesses and the benchmark boot one."""
+    subprocess.run(["wineboot", "-i"], env=env, check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=300)
+
+
 def main():
     windows, posix = sys.argv[1:3]
     with tempfile.TemporaryDirectory() as nouveau:
         # A fresh prefix, unless the caller has made one.
         prefixe = os.environ.get("WINEPREFIX", nouveau)
         env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=prefixe, LANG="C", LC_ALL="C")
-        subprocess.run(["wineboot", "-i"], env=env, check=False, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=300)
+        preparer_prefixe(env)
         total, echecs = par_tube(windows, posix, env)
         total += 1
         echecs += en_console(windows, env)

@@ -1,0 +1,37 @@
+# NIM_MAINTENEUR, the Debian package's maintainer and its changelog's signer:
+# whoever builds the package, taken as Debian's own tools (dch) take it:
+# DEBFULLNAME and DEBEMAIL, where DEBEMAIL may hold "Name <address>" alone; else
+# NAME and EMAIL; else the builder's login at the build machine's name.
+set(nom "$ENV{DEBFULLNAME}")
+set(adresse "$ENV{DEBEMAIL}")
+if(adresse MATCHES "^(.*[^ ]) *<([^>]+)>$")
+    if(NOT nom)
+        set(nom "${CMAKE_MATCH_1}")
+    endif()
+    set(adresse "${CMAKE_MATCH_2}")
+endif()
+if(NOT nom)
+    set(nom "$ENV{NAME}")
+endif()
+if(NOT adresse)
+    set(adresse "$ENV{EMAIL}")
+endif()
+if(NOT adresse)
+    set(utilisateur "$ENV{LOGNAME}")
+    if(NOT utilisateur)
+        set(utilisateur "$ENV{USER}")
+    endif()
+    if(NOT utilisateur)
+        execute_process(COMMAND id -un OUTPUT_VARIABLE utilisateur OUTPUT_STRIP_TRAILING_WHITESPACE)
+    endif()
+    cmake_host_system_information(RESULT machine QUERY FQDN)
+    set(adresse "${utilisateur}@${machine}")
+endif()
+if(NOT nom)
+    set(nom "nim-allumettes packager")
+endif()
+set(NIM_MAINTENEUR "${nom} <${adresse}>")
+
+if(CMAKE_SCRIPT_MODE_FILE)  # cmake -P cmake/mainteneur.cmake: says who it would be
+    message("${NIM_MAINTENEUR}")
+endif()
