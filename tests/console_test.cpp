@@ -251,6 +251,16 @@ TEST(Controle, CrLfApres199Caracteres) {
     EXPECT_EQ(enregistrement.l1, 199);
 }
 
+TEST(Controle, CrLfApresUnePartiePerdue) {
+    // Past the 200 characters kept, the CR was dropped with the rest: the last one
+    // kept is a character of the answer, which stays.
+    for (const std::size_t longueur : {200u, 201u, 250u}) {
+        TerminalScripte t(std::string(longueur, 'z') + "\r\n");
+        poser(t, console::type_oui_non);
+        EXPECT_EQ(enregistrement.l1, 200) << longueur;
+    }
+}
+
 TEST(Controle, FinDeSaisieSansBoucler) {
     for (const char* script : {"", "7\n", "abc", "\n\n", "4\r"}) {
         TerminalScripte t(script);

@@ -256,6 +256,20 @@ def une_touche_a_la_fois(programme):
     verifier(s.apres == s.avant, "the terminal settings changed")
 
 
+def octets_autour_de_la_touche(programme):
+    """Exactly what the player sees around each key: the invitation, then, once the
+    key is pressed, a line end before the next text (the terminal's CR LF)."""
+    s = Session(programme)
+    s.attendre(b"A" + INVITATION)
+    s.taper(b"x")
+    s.attendre(b"B" + INVITATION)
+    s.taper(b"k")
+    s.attendre(b"C")
+    verifier(s.fermer() == 0, "the program did not end normally")
+    attendu = b"A" + INVITATION + b"\r\nB" + INVITATION + b"\r\nC\r\n"
+    verifier(s.lu == attendu, f"the screen got {s.lu!r}, expected {attendu!r}")
+
+
 def signal_pendant_la_pause(programme, envoyer, numero):
     s = Session(programme)
     s.attendre(b"A" + INVITATION)
@@ -991,6 +1005,7 @@ def nom_de_cas(nom):
 def les_cas(programme, multiheap, singleheap):
     cas = {
         "une touche a la fois": lambda: une_touche_a_la_fois(programme),
+        "octets autour de la touche": lambda: octets_autour_de_la_touche(programme),
         "Ctrl-C": lambda: signal_pendant_la_pause(
             programme, lambda s: s.taper(b"\x03"), signal.SIGINT),
         "SIGTERM": lambda: signal_pendant_la_pause(
