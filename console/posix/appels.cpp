@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 
 namespace console::posix {
 namespace {
@@ -16,48 +15,7 @@ void patienter(int fd, short evenement) {
     }
 }
 
-volatile std::sig_atomic_t compte_reprises = 0;
-volatile std::sig_atomic_t compte_arrets = 0;
-
 }  // namespace
-
-void compter_reprise(int) {
-    compte_reprises = (compte_reprises + 1) & 0x7fff;
-}
-
-std::sig_atomic_t reprises() {
-    return compte_reprises;
-}
-
-// Only async-signal-safe calls. The stop happens when the mask lets SIGTSTP
-// through; the continue's own handler has run by the time that call returns.
-void s_arreter(int) {
-    const int erreur = errno;
-    const std::sig_atomic_t avant = compte_reprises;
-    poser(SIGTSTP, SIG_DFL);
-    ::raise(SIGTSTP);  // held: the signal is blocked in its own handler
-    sigset_t les_deux = seul(SIGTSTP);
-    sigaddset(&les_deux, SIGCONT);
-    sigset_t tenu;
-    ::sigprocmask(SIG_UNBLOCK, &les_deux, &tenu);
-    ::sigprocmask(SIG_SETMASK, &tenu, nullptr);
-    poser(SIGTSTP, s_arreter, SA_RESTART);
-    if (compte_reprises != avant) {
-        compte_arrets = (compte_arrets + 1) & 0x7fff;
-    }
-    errno = erreur;
-}
-
-std::sig_atomic_t arrets() {
-    return compte_arrets;
-}
-
-sigset_t seul(int signal) {
-    sigset_t ensemble;
-    sigemptyset(&ensemble);
-    sigaddset(&ensemble, signal);
-    return ensemble;
-}
 
 bool ecrire_tout(int fd, const char* donnees, std::size_t taille) {
     while (taille > 0) {
@@ -95,14 +53,6 @@ long lire_octets(char* tampon, std::size_t taille) {
 bool au_premier_plan() {
     const pid_t groupe = ::tcgetpgrp(STDIN_FILENO);
     return groupe == -1 || groupe == ::getpgrp();
-}
-
-void poser(int signal, void (*gestion)(int), int options) {
-    struct sigaction action {};
-    sigemptyset(&action.sa_mask);
-    action.sa_handler = gestion;
-    action.sa_flags = options;
-    ::sigaction(signal, &action, nullptr);
 }
 
 }  // namespace console::posix

@@ -1,7 +1,8 @@
 // The key wait of the POSIX terminal. It keeps every signal it handles blocked but
 // inside pselect, and its handlers only note the signal: the terminal is changed
 // and restored by the wait itself, never from a handler, so no signal can land
-// between a change and its flag.
+// between a change and its flag. The stop and the continue, and their states, are
+// signaux.hpp's.
 #include "attente.hpp"
 
 #include <sys/select.h>
@@ -14,6 +15,7 @@
 #include "appels.hpp"
 #include "console/terminal.hpp"
 #include "console/touche.hpp"
+#include "signaux.hpp"
 
 namespace console::posix {
 namespace {
@@ -37,15 +39,10 @@ constexpr int signaux_fin[] = {
 constexpr int signaux_arret[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 constexpr int nombre_signaux = NSIG;
 
-volatile std::sig_atomic_t fin_recue = 0;   // a signal that ends the program, 0 none
-volatile std::sig_atomic_t arret_recu = 0;  // a signal that stops it, 0 none
+volatile std::sig_atomic_t fin_recue = 0;  // a signal that ends the program, 0 none
 
 void noter_fin(int signal) {
     fin_recue = signal;
-}
-
-void noter_arret(int signal) {
-    arret_recu = signal;
 }
 
 // Delivers a signal held back by the mask with its default action.
@@ -98,18 +95,13 @@ class Signaux {
         // own really happened; inside, to notice a stop that it could not catch.
         sigaddset(&geres_, SIGCONT);
         ::sigprocmask(SIG_BLOCK, &geres_, &masque_avant_);
-        // A continue goes through whatever its inherited mask: it continues the
-        // program whether it is blocked or not.
-        ouvert_ = masque_avant_;
-        sigdelset(&ouvert_, SIGCONT);
+        ouvert_ = masque_ouvert(masque_avant_);
         fin_recue = 0;
         arret_recu = 0;
         vues_ = reprises();
         for (int s = 1; s < nombre_signaux; ++s) {
             if (sigismember(&geres_, s) == 1) {
-                intercepter(s, s == SIGCONT                ? compter_reprise
-                               : sigismember(&fin, s) == 1 ? noter_fin
-                                                           : noter_arret);
+                intercepter(s, sigismember(&fin, s) == 1 ? noter_fin : noter_arret);
             }
         }
     }
@@ -132,24 +124,9 @@ class Signaux {
         poser(signal, noter_arret);
     }
 
-    // Whether a stop signal may stop the program: one that was ignored or blocked
-    // when the wait began stays so.
+    // Whether a stop signal may stop the program, by what it was when the wait began.
     bool peut_arreter(int signal) const {
-        return anciens_[signal].sa_handler != SIG_IGN && sigismember(&masque_avant_, signal) != 1;
-    }
-
-    // Whether the program was continued since the last call: false after a stop
-    // that the system discarded, as it does for a job whose shell has gone.
-    static bool continue_recu() {
-        sigset_t en_attente;
-        ::sigpending(&en_attente);
-        if (sigismember(&en_attente, SIGCONT) != 1) {
-            return false;
-        }
-        const sigset_t sigcont = seul(SIGCONT);
-        int recu = 0;
-        ::sigwait(&sigcont, &recu);
-        return true;
+        return arret_permis(signal, anciens_[signal], masque_avant_);
     }
 
     // Whether a SIGCONT reached its handler since the last call to prendre_reprise.
@@ -169,10 +146,11 @@ class Signaux {
   private:
     void intercepter(int signal, void (*noter)(int)) {
         ::sigaction(signal, nullptr, &anciens_[signal]);
-        if (anciens_[signal].sa_handler == SIG_IGN && signal != SIGCONT) {
-            return;  // an ignored SIGCONT protects nothing: it continues the program all the same
+        if (signal == SIGCONT) {
+            suivre_reprises(false);  // even ignored: it continues the program all the same
+        } else if (anciens_[signal].sa_handler != SIG_IGN) {
+            poser(signal, noter);
         }
-        poser(signal, noter);
     }
 
     sigset_t geres_{};
@@ -266,7 +244,7 @@ class AttenteDeTouche {
         if (arret_recu != 0) {
             const int s = arret_recu;
             arret_recu = 0;
-            return s_arreter(s);
+            return arreter_l_attente(s);
         }
         if (signaux_.reprise_notee()) {
             signaux_.prendre_reprise();
@@ -279,13 +257,13 @@ class AttenteDeTouche {
     // the system discards the stop (a process group with no shell to continue it, or
     // the first process of a PID namespace), nothing happened: the wait goes on in
     // its mode and shows nothing.
-    bool s_arreter(int signal) {
+    bool arreter_l_attente(int signal) {
         const bool etait_en_mode = en_mode_;
         quitter_mode();
-        static_cast<void>(Signaux::continue_recu());
+        static_cast<void>(reprise_en_attente());
         subir(signal);
         signaux_.reprendre(signal);
-        if (Signaux::continue_recu()) {
+        if (reprise_en_attente()) {
             return true;
         }
         if (etait_en_mode) {
@@ -321,10 +299,10 @@ class AttenteDeTouche {
                 sans_touche_ = true;  // as a read there fails when the stop is ignored
                 return;
             }
-            static_cast<void>(Signaux::continue_recu());
+            static_cast<void>(reprise_en_attente());
             subir(SIGTTIN);
             signaux_.reprendre(SIGTTIN);
-            sans_touche_ = !Signaux::continue_recu();
+            sans_touche_ = !reprise_en_attente();
             return;
         }
         ::tcsetattr(STDIN_FILENO, TCSANOW, &attente_);
@@ -377,7 +355,7 @@ class AttenteDeTouche {
 
 }  // namespace
 
-void attendre_touche(const termios& avant, std::string_view invitation, Touche::Codage codage) {
+void attendre_une_touche(const termios& avant, std::string_view invitation, Touche::Codage codage) {
     AttenteDeTouche attente(avant, invitation, codage);
     attente.touche();
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "appels.hpp"
+#include "signaux.hpp"
 
 namespace console::posix {
 namespace {
@@ -22,17 +23,16 @@ namespace {
 class MasqueDeLecture {
   public:
     MasqueDeLecture() {
-        poser(SIGCONT, compter_reprise);
+        suivre_reprises(false);
         sigset_t les_deux = seul(SIGCONT);
         sigaddset(&les_deux, SIGTSTP);
         ::sigprocmask(SIG_BLOCK, &les_deux, &masque_avant_);
-        ouvert_ = masque_avant_;
-        sigdelset(&ouvert_, SIGCONT);
+        ouvert_ = masque_ouvert(masque_avant_);
     }
 
     ~MasqueDeLecture() {
         ::sigprocmask(SIG_SETMASK, &masque_avant_, nullptr);
-        poser(SIGCONT, compter_reprise, SA_RESTART);
+        suivre_reprises(true);
     }
 
     MasqueDeLecture(const MasqueDeLecture&) = delete;
@@ -65,16 +65,6 @@ bool en_mode_canonique() {
     return ::tcgetattr(STDIN_FILENO, &reglages) != 0 || (reglages.c_lflag & ICANON) != 0;
 }
 
-// Whether a stop signal may stop the program: one ignored or blocked when it
-// began stays so, as the shell that started it meant.
-bool arret_permis(int signal) {
-    struct sigaction avant {};
-    sigset_t masque;
-    return ::sigaction(signal, nullptr, &avant) == 0 && avant.sa_handler == SIG_DFL &&
-           (avant.sa_flags & SA_SIGINFO) == 0 && ::sigprocmask(SIG_BLOCK, nullptr, &masque) == 0 &&
-           sigismember(&masque, signal) != 1;
-}
-
 // An input open for writing only (`0>/dev/tty`) fails every read: no answer can come.
 bool ouverte_en_lecture() {
     const int mode = ::fcntl(STDIN_FILENO, F_GETFL);
@@ -84,12 +74,12 @@ bool ouverte_en_lecture() {
 }  // namespace
 
 Questions::Questions(bool terminal)
-    : lisible_(ouverte_en_lecture()), suivies_(terminal && arret_permis(SIGTSTP)) {
+    : lisible_(ouverte_en_lecture()), suivies_(terminal && arret_permis_maintenant(SIGTSTP)) {
     if (suivies_) {
         // Interrupts no call but the questions'; it tells the program's own stop
         // from one the system discarded.
-        poser(SIGCONT, compter_reprise, SA_RESTART);
-        poser(SIGTSTP, s_arreter, SA_RESTART);
+        suivre_reprises(true);
+        suivre_arrets_aux_questions();
     }
 }
 

@@ -84,9 +84,9 @@ class TerminalPosix final : public Terminal {
         }
         if (conversion_.active()) {
             const std::string invitation_convertie(conversion_.convertir(invitation));
-            posix::attendre_touche(avant, invitation_convertie, codage_);
+            posix::attendre_une_touche(avant, invitation_convertie, codage_);
         } else {
-            posix::attendre_touche(avant, invitation, codage_);
+            posix::attendre_une_touche(avant, invitation, codage_);
         }
         return true;
     }
