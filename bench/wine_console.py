@@ -21,6 +21,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from fixtures import texte  # noqa: E402 (the catalogue's texts)
 from wine import preparer_prefixe  # noqa: E402 (the one place a Wine prefix is booted)
 
 REPONSES = [(b"L'aide binaire  [2]  ?", b"1\r"), (b"personnalisee [2] ?", b"2\r"),
@@ -28,7 +29,7 @@ REPONSES = [(b"L'aide binaire  [2]  ?", b"1\r"), (b"personnalisee [2] ?", b"2\r"
 REPONSES += [(b"dans ce paquet  ?", b"1\r")] * 20
 REPONSES += [(b"Perd [2]  ?", b"1\r"), (b"La Machine [2]  ?", b"1\r")]
 COUP = b"[0 pour arreter la partie] ?"
-INVITATIONS = (b"Appuyez sur une touche pour continuer...", b"Press any key to continue")
+INVITATIONS = (texte("invitation_pause"), texte("invitation_pause", "en"))
 PAUSE_AVANT_TOUCHE = 0.2
 FIN = [b"Voulez-vous rejouer cette partie", b"Voulez-vous rejouer a ce jeu"]
 

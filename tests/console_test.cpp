@@ -392,6 +392,24 @@ TEST(Sortie, NombresEtRepetitions) {
     EXPECT_EQ(t.transcript.substr(t.transcript.size() - 8), "|   |   ");
 }
 
+TEST(Sortie, LesTextesAuBordDuTampon) {
+    // Texts that reach, fill or pass the end of the 64 KiB buffer by a byte or two:
+    // every byte goes out once, in order.
+    for (const std::size_t premier : {65534u, 65535u, 65536u, 65537u}) {
+        for (const std::size_t second : {1u, 2u, 3u}) {
+            TerminalScripte t("");
+            console::brancher(t);
+            const std::string a(premier, 'a');
+            const std::string b(second, 'b');
+            console::ecrire(a);
+            console::ecrire(b);
+            console::ecrire("c");
+            console::vider();
+            EXPECT_EQ(t.transcript, a + b + "c") << premier << " then " << second;
+        }
+    }
+}
+
 TEST(Random, HuitTiragesDe1A3) {
     enregistrement.gen.seed(1);
     std::int32_t tirages[8];

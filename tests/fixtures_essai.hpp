@@ -58,3 +58,21 @@ Partie partie(Etat& etat, int (*routine)(), const std::string& script, std::uint
 }
 
 }  // namespace essai
+
+// Each game's tests of its scripted dialogues, said once for both: `partie`, a
+// whole run of `routine` on the record `etat`; every fixture of the folder
+// `programme` played whole against its transcript; and the script `langues` of
+// that folder played in every language of the list, with the same boards and end.
+#define ESSAIS_DES_SCRIPTS(programme, etat, routine, langues)                                     \
+    essai::Partie partie(const std::string& script) {                                             \
+        return essai::partie(etat, routine, script);                                              \
+    }                                                                                             \
+    class ScriptDuJeu : public testing::TestWithParam<std::string> {};                            \
+    TEST_P(ScriptDuJeu, TranscriptComplet) {                                                      \
+        essai::verifier_le_script(partie, programme "/" + GetParam());                            \
+    }                                                                                             \
+    INSTANTIATE_TEST_SUITE_P(Fixtures, ScriptDuJeu, testing::ValuesIn(essai::scripts(programme)), \
+                             [](const auto& info) { return info.param; });                        \
+    TEST(Langues, LesMemesPlateauxEtLaMemeFin) {                                                  \
+        essai::verifier_les_langues(partie, essai::fixture(programme "/" langues ".entree"));     \
+    }

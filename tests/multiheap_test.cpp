@@ -301,11 +301,7 @@ TEST(Testfin, ResultatSelonLeDernierJoueurEtLaRegle) {
     EXPECT_EQ(etat.rejouer, multiheap::rejouer_oui);
 }
 
-essai::Partie partie(const std::string& script) {
-    return essai::partie(etat, multiheap::main, script);
-}
-
-class Dialogue : public testing::TestWithParam<std::string> {};
+ESSAIS_DES_SCRIPTS("multiheap", etat, multiheap::main, "machine_en")
 
 // The seeds that the generator takes for 1 (0, and those equal to 1 or 0 modulo
 // 2^31 - 1) play the very game that the transcript holds for the seed 1.
@@ -319,17 +315,6 @@ TEST(Graine, LesGrainesPriseesPour1JouentLaPartieDe1) {
     // The game does depend on its seed: another one plays another game.
     EXPECT_NE(essai::partie(etat, multiheap::main, script, 2).transcript, attendu);
 }
-
-TEST(Langues, LesMemesPlateauxEtLaMemeFin) {
-    essai::verifier_les_langues(partie, essai::fixture("multiheap/machine_en.entree"));
-}
-
-TEST_P(Dialogue, TranscriptComplet) {
-    essai::verifier_le_script(partie, "multiheap/" + GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Fixtures, Dialogue, testing::ValuesIn(essai::scripts("multiheap")),
-                         [](const auto& info) { return info.param; });
 
 TEST(Dialogue, RecommencerAvecMoinsDeTasNeGardeRienDesAnciens) {
     // Five heaps, then a restart with two: heaps 3 to 50 hold nothing afterwards.

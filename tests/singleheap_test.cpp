@@ -271,22 +271,7 @@ TEST(Annonce, AppliqueLeCoupEtTesteLaFin) {
     }
 }
 
-essai::Partie partie(const std::string& script) {
-    return essai::partie(etat, singleheap::main, script);
-}
-
-class Dialogue : public testing::TestWithParam<std::string> {};
-
-TEST(Langues, LesMemesPlateauxEtLaMemeFin) {
-    essai::verifier_les_langues(partie, essai::fixture("singleheap/effacement_en.entree"));
-}
-
-TEST_P(Dialogue, TranscriptComplet) {
-    essai::verifier_le_script(partie, "singleheap/" + GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Fixtures, Dialogue, testing::ValuesIn(essai::scripts("singleheap")),
-                         [](const auto& info) { return info.param; });
+ESSAIS_DES_SCRIPTS("singleheap", etat, singleheap::main, "effacement_en")
 
 TEST(Dialogue, UnCoupTropGrandRameneLaQuestion) {
     // Classic game, the player first: 4 is above the maximum of 3 and brings the prompt

@@ -1,19 +1,14 @@
 #include "terminal_scripte.hpp"
 
-#include <algorithm>
-#include <cstring>
-
 #include "console/entree.hpp"
 #include "console/sortie.hpp"
+#include "lecture_scriptee.hpp"
 
 namespace essai {
 
 std::size_t TerminalScripte::lire(char* tampon, std::size_t taille) {
     ++lectures;
-    const std::size_t n = std::min({taille, morceau_, script_.size() - position_});
-    std::memcpy(tampon, script_.data() + position_, n);
-    position_ += n;
-    return n;
+    return lire_un_morceau(script_, position_, tampon, taille, morceau_);
 }
 
 bool TerminalScripte::ecrire(const char* donnees, std::size_t taille) {

@@ -13,6 +13,8 @@ import os
 import subprocess
 import sys
 
+from fixtures import FIN_SAISIE
+
 os.environ["LC_ALL"] = "C"  # the transcripts are French: the C locale, whatever the developer's
 
 INTRODUCTION = b"JEUX de NIM"
@@ -21,7 +23,7 @@ INTRODUCTION = b"JEUX de NIM"
 def cas(nom):
     return [
         # arguments, stream, status, game started, text the answer holds
-        ([], "stdout", 1, True, b"FIN DE LA SAISIE"),
+        ([], "stdout", 1, True, FIN_SAISIE.strip()),
         (["--help"], "stdout", 0, False, f"Usage : {nom} [OPTION]".encode()),
         (["--version"], "stdout", 0, False, f"{nom} (nim-allumettes) ".encode()),
         (["--aide"], "stderr", 2, False, b"option non reconnue '--aide'"),

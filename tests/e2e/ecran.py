@@ -4,7 +4,9 @@ import os
 import select
 import time
 
-INVITATION = b"Appuyez sur une touche pour continuer..."
+from fixtures import texte
+
+INVITATION = texte("invitation_pause")
 
 # What a terminal sends when a program left its reports on, each event 50 ms
 # apart: none of them is a key.

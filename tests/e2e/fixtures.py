@@ -8,6 +8,7 @@ usage: fixtures.py               prints them, one PROGRAM/NAME a line
 """
 import glob
 import os
+import sys
 
 FIXTURES = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "fixtures")
 
@@ -22,10 +23,23 @@ def hors_hasard():
 
 MARQUE_UTF8 = b"\xef\xbb\xbf"  # the byte order mark that Windows editors put at a file's head
 
-FIN_SAISIE = b"\n \n \t FIN DE LA SAISIE : LE JEU S'ARRETE. \n"  # as a pipe shows it
+RACINE = os.path.dirname(os.path.dirname(FIXTURES))
 
 
-def langues(racine=os.path.dirname(os.path.dirname(FIXTURES))):
+def texte(nom, langue=None):
+    """A text of the catalogue that both games share (console/po), as the games
+    write it: French (its msgid), or its translation in `langue`."""
+    sys.path.insert(0, os.path.join(RACINE, "console"))
+    import catalogue
+    chemin = os.path.join(RACINE, "console", "po", f"{langue}.po" if langue else "console.pot")
+    entree = next(e for e in catalogue.lire(chemin) if e.get("msgctxt") == nom)
+    return (entree["msgstr"][0] if langue else entree["msgid"]).encode()
+
+
+FIN_SAISIE = texte("fin_saisie")  # as a pipe shows it
+
+
+def langues(racine=RACINE):
     """The codes of the list of languages (LINGUAS), French aside."""
     with open(os.path.join(racine, "LINGUAS"), encoding="utf-8") as f:
         return [l.split("#")[0].strip() for l in f if l.split("#")[0].strip()]

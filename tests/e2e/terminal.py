@@ -892,7 +892,7 @@ def lecture_min_0(singleheap, temps):
     s = Session(singleheap, reglages=reglage, ignores=(signal.SIGHUP,))
     s.attendre(b"De l'aide pour jouer  [2]  ?  : ")
     sans_boucle(s.pid, 1.2)  # a player who takes more than TIME to answer
-    verifier(b"FIN DE LA SAISIE" not in s.calme(0.1), "an empty read ended the game")
+    verifier(FIN_SAISIE.strip() not in s.calme(0.1), "an empty read ended the game")
     s.taper(b"1\n")
     s.attendre(b"Configuration personnalisee [2] ?  ")
     s.raccrocher()

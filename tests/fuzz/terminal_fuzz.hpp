@@ -9,6 +9,7 @@
 #include "console/lancer.hpp"
 #include "console/terminal.hpp"
 #include "console/textes.hpp"
+#include "tests/lecture_scriptee.hpp"
 
 namespace essai {
 
@@ -21,11 +22,7 @@ class TerminalFuzz final : public console::Terminal {
         : donnees_(reinterpret_cast<const char*>(donnees)), taille_(taille) {}
 
     std::size_t lire(char* tampon, std::size_t taille) override {
-        // Small pieces, so that lines cross the reader's refills.
-        const std::size_t n = std::min({taille, std::size_t{97}, taille_ - position_});
-        std::memcpy(tampon, donnees_ + position_, n);
-        position_ += n;
-        return n;
+        return lire_un_morceau({donnees_, taille_}, position_, tampon, taille, 97);
     }
 
     bool ecrire(const char* donnees, std::size_t taille) override {

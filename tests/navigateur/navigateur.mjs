@@ -37,7 +37,7 @@ import {CLAVIER} from "./clavier.mjs";
 import {hebergement, nouvelle_release, politique_des_hotes} from "./hebergement.mjs";
 import {fin_zoomee, plateaux, verifier_les_lignes} from "./mise_en_page.mjs";
 import {Echec, HORLOGE, INVITATION, POIDS_MAX, derouler, dossiers, ecart, etat, journal,
-        lignes, ouvrir, verifier} from "./outils.mjs";
+        lignes, ouvrir, texte_du_catalogue, verifier} from "./outils.mjs";
 
 // The transcript as the page must show it: text, "<pause>" and "<CLS>".
 function evenements(sortie) {
@@ -185,14 +185,12 @@ async function textes_de_la_page(page, langue) {
     verifier(vue.fin === "" || vue.fin === attendu.fin, `the end notice says '${vue.fin}'`);
 }
 
-// What "pause" shows in each language.
-const INVITATIONS = {en: "Press any key to continue...", de: "Dr\u00fccken Sie eine beliebige Taste..."};
 
 // A game in a browser whose language is the fixture's (partie_en, partie_de): the
 // game and the page's own texts in that language, to the end.
 async function partie_traduite(langue, navigateur, source, entree, sortie) {
     const {page, vu} = await ouvrir(navigateur, source);
-    await jouer(page, entree, sortie, FACONS_DE_CONTINUER, INVITATIONS[langue]);
+    await jouer(page, entree, sortie, FACONS_DE_CONTINUER, texte_du_catalogue("invitation_pause", langue));
     await textes_de_la_page(page, langue);
     verifier(await page.$eval("#annonce", (e) => e.textContent) === TEXTES_DE_LA_PAGE[langue].fin,
              `no end notice in ${langue}`);

@@ -5,7 +5,25 @@ import {tmpdir} from "node:os";
 import {basename, join} from "node:path";
 import {pathToFileURL} from "node:url";
 
-export const INVITATION = "Appuyez sur une touche pour continuer...";
+// A text of the catalogue both games share (console/po), as the games write it:
+// French (its msgid), or its translation in `langue`.
+export function texte_du_catalogue(nom, langue = null) {
+    const chemin = new URL(`../../console/po/${langue ? `${langue}.po` : "console.pot"}`, import.meta.url);
+    const lignes = readFileSync(chemin, "utf8").split("\n");
+    const debut = lignes.indexOf(`msgctxt "${nom}"`);
+    if (debut < 0) {
+        throw new Error(`no ${nom} in ${chemin}`);
+    }
+    const champ = langue ? "msgstr" : "msgid";
+    let i = lignes.findIndex((l, j) => j > debut && l.startsWith(`${champ} `));
+    let texte = "";
+    for (let l = lignes[i].slice(champ.length + 1); l?.startsWith('"'); l = lignes[++i]) {
+        texte += JSON.parse(l);  // a PO string's escapes are JSON's (\n, \t, \", \\)
+    }
+    return texte;
+}
+
+export const INVITATION = texte_du_catalogue("invitation_pause");
 export const HORLOGE = 1766289600000;  // the clock the page sees, in ms since 1970
 export const POIDS_MAX = 128 * 1024;
 export const DELAI = 10000;
