@@ -7,6 +7,10 @@
 namespace console {
 namespace {
 
+// The draw is written here rather than taken from std::uniform_int_distribution,
+// whose algorithm each standard library chooses: the page's (libc++) would draw
+// other numbers than the programs' (libstdc++) from the same seed, and a game's
+// transcript would differ between them.
 // The generator's outputs run from 1 to 2147483646: 2147483646 values.
 constexpr std::uint64_t plage_gen = 2147483645;  // highest output less lowest
 

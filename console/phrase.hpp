@@ -20,6 +20,8 @@ struct Valeur {
 
 // Writes a sentence through `ecrire`, each placeholder {N} replaced by the N-th
 // value: the translator sees the whole sentence and puts the number where it goes.
+// It stands in for std::format, which Debian 12's compiler (GCC 12) lacks, and
+// writes straight to the output, with no string built.
 void composer(std::string_view modele, std::initializer_list<Valeur> valeurs,
               void (*ecrire)(std::string_view));
 

@@ -7,7 +7,7 @@
 namespace multiheap {
 namespace {
 
-// The largest classic heap and its binary digits.
+// The largest classic heap, computed from the table so that the two never disagree.
 constexpr std::int32_t maxval_classique() {
     std::int32_t plus_grand = 0;
     for (const std::int32_t taille : classique) {

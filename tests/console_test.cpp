@@ -432,11 +432,10 @@ TEST(Random, LaPlageDuGenerateurDonneLaSortieMoinsUn) {
 }
 
 TEST(Random, TirageLargeResteDansSaPlage) {
-    // 1 to 2147483647: a high part from 0 to 1, then a fresh output.
+    // 1 to 2147483647, wider than the generator: from the seed 1, its outputs 16807
+    // (a high part of 0) then 282475249 (the rest, less one) give 282475249.
     enregistrement.gen.seed(1);
-    std::minstd_rand0 temoin(1);
-    const std::uint64_t haut = (temoin() - 1) / 1073741822;  // 16807: the high part is 0
-    const std::int64_t attendu = 1 + static_cast<std::int64_t>(2147483646 * haut + temoin() - 1);
+    const std::int32_t attendu = 282475249;
     EXPECT_EQ(console::random(1, 2147483647), attendu);
     bool vu_haut = false;
     for (int i = 0; i < 20000; ++i) {
@@ -448,16 +447,19 @@ TEST(Random, TirageLargeResteDansSaPlage) {
 }
 
 TEST(Graine, SeizeBitsEtTrenteDeuxBits) {
-    struct Cas {
-        std::int64_t ns;
-        std::uint16_t seize;
-        std::int32_t trente_deux;
-    };
-    for (const Cas& c : {Cas{0x10000, 0, 65536}, Cas{0x30001, 1, 196609}, Cas{-1, 65535, -1},
-                         Cas{0x123456789ABCDEF0, 0xDEF0, -1698898192}}) {
-        EXPECT_EQ(console::graine16(c.ns), c.seize);
-        EXPECT_EQ(console::graine32(c.ns), c.trente_deux);
+    // Clocks that differ only above the seed's bits give one seed; one nanosecond
+    // more gives the next seed, and the 32-bit seed takes every signed value.
+    for (const std::int64_t ns : {std::int64_t{0}, std::int64_t{12345}, std::int64_t{-1},
+                                  std::int64_t{0x123456789ABCDEF0}}) {
+        for (const std::int64_t plus : {std::int64_t{1} << 16, std::int64_t{7} << 40}) {
+            EXPECT_EQ(console::graine16(ns + plus), console::graine16(ns)) << ns;
+        }
+        EXPECT_EQ(console::graine32(ns + (std::int64_t{3} << 32)), console::graine32(ns)) << ns;
+        EXPECT_EQ(console::graine16(ns + 1), (console::graine16(ns) + 1) % 65536) << ns;
     }
+    EXPECT_EQ(console::graine16(65535), 65535);
+    EXPECT_EQ(console::graine32(2147483647), 2147483647);
+    EXPECT_EQ(console::graine32(2147483648), -2147483647 - 1);
 }
 
 }  // namespace

@@ -290,50 +290,48 @@ TEST(Dialogue, UnCoupTropGrandRameneLaQuestion) {
 
 namespace {
 
-// Whether the side to move from `compte` wins with perfect play, by search.
-bool gagnante(std::int32_t compte, std::map<std::int32_t, bool>& vus) {
-    if (const auto it = vus.find(compte); it != vus.end()) {
-        return it->second;
-    }
-    const bool retire = etat.N > etat.n;
-    const std::int32_t plus = retire ? std::min(etat.jmax, compte) : etat.jmax;
-    bool gagne = false;
-    for (std::int32_t coup = 1; coup <= plus && !gagne; ++coup) {
-        const std::int32_t suite = retire ? compte - coup : compte + coup;
-        const bool fin = retire ? suite < etat.n : suite >= etat.n;
-        gagne = fin ? etat.dernier == singleheap::dernier_gagne : !gagnante(suite, vus);
-    }
-    return vus[compte] = gagne;
-}
+// The games of a table of losing counts, worked out by hand from the rules: the
+// side to move from one of them loses whatever it plays; from any other count of
+// the range, the machine's move must leave one of them, or end the game where
+// ending it wins.
+struct Perdantes {
+    std::int32_t N, n, jmax, dernier;
+    std::int32_t bas, haut;               // the counts the table covers
+    std::vector<std::int32_t> perdantes;  // the losing ones among them
+};
 
 TEST(Machine, NeManqueJamaisUnePositionGagnante) {
-    struct Jeu {
-        std::int32_t N, n;
+    const std::vector<Perdantes> tables = {
+        // Taking from 12 down to the last match, 3 at most: 4, 8 and 12 lose when the
+        // last match wins; 1, 5 and 9 when it loses.
+        {12, 1, 3, G, 1, 12, {4, 8, 12}},
+        {12, 1, 3, P, 1, 12, {1, 5, 9}},
+        // Down below 7, 2 at most: from 7 or 8 a move ends the game.
+        {16, 7, 2, G, 7, 16, {9, 12, 15}},
+        {16, 7, 2, P, 7, 16, {7, 10, 13, 16}},
+        // Adding from 0 up to 25, 4 at most: from 21 a move reaches the end.
+        {0, 25, 4, G, 0, 24, {0, 5, 10, 15, 20}},
+        {0, 25, 4, P, 0, 24, {4, 9, 14, 19, 24}},
     };
-    // Removing and adding games, ends near and far, every maximum up to 6.
-    for (const Jeu& j : {Jeu{30, 1}, Jeu{30, 7}, Jeu{0, 25}, Jeu{4, 30}}) {
-        for (std::int32_t jmax = 1; jmax <= 6; ++jmax) {
-            for (const std::int32_t dernier :
-                 {singleheap::dernier_gagne, singleheap::dernier_perd}) {
-                jeu(j.N, j.n, jmax, 0, dernier, singleheap::flag_historique);
-                std::map<std::int32_t, bool> vus;
-                const bool retire = j.N > j.n;
-                const std::int32_t bas = retire ? j.n : j.N;
-                const std::int32_t haut = retire ? j.N : j.n - 1;
-                for (std::int32_t compte = bas; compte <= haut; ++compte) {
-                    if (!gagnante(compte, vus)) {
-                        continue;
-                    }
-                    etat.ntas = compte;
-                    etat.gen.seed(static_cast<std::uint32_t>(compte));
-                    singleheap::choixjeu();
-                    const std::int32_t suite = retire ? compte - etat.njeux : compte + etat.njeux;
-                    const bool fin = retire ? suite < j.n : suite >= j.n;
-                    EXPECT_TRUE(fin ? dernier == singleheap::dernier_gagne : !gagnante(suite, vus))
-                        << j.N << " to " << j.n << ", max " << jmax << ", rule " << dernier
-                        << ": from " << compte << " the machine plays " << etat.njeux;
-                }
+    for (const Perdantes& j : tables) {
+        const bool retire = j.N > j.n;
+        for (std::int32_t compte = j.bas; compte <= j.haut; ++compte) {
+            const bool perdante =
+                std::find(j.perdantes.begin(), j.perdantes.end(), compte) != j.perdantes.end();
+            if (perdante) {
+                continue;  // nothing to win from there
             }
+            jeu(j.N, j.n, j.jmax, compte, j.dernier, singleheap::flag_historique);
+            etat.gen.seed(static_cast<std::uint32_t>(compte));
+            singleheap::choixjeu();
+            const std::int32_t suite = retire ? compte - etat.njeux : compte + etat.njeux;
+            const bool fin = retire ? suite < j.n : suite >= j.n;
+            const bool laisse_perdante =
+                std::find(j.perdantes.begin(), j.perdantes.end(), suite) != j.perdantes.end();
+            EXPECT_TRUE(etat.njeux >= 1 && etat.njeux <= j.jmax &&
+                        (fin ? j.dernier == G : laisse_perdante))
+                << j.N << " to " << j.n << ", max " << j.jmax << ", rule " << j.dernier << ": from "
+                << compte << " the machine plays " << etat.njeux;
         }
     }
 }

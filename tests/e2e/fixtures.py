@@ -73,7 +73,8 @@ def tapable(cas):
         script = f.read()
     with open(os.path.join(FIXTURES, cas + ".sortie"), "rb") as f:
         transcript = f.read()
-    # The pages speak French only, for now: an English fixture plays everywhere else.
+    # A translated fixture plays in a page of its own language (partie_en, partie_de
+    # in navigateur.mjs): here, the French ones.
     return (all(32 <= c < 127 for c in script.replace(b"\n", b""))
             and FIN_SAISIE not in transcript[-200:] and langue_du_cas(cas) is None)
 

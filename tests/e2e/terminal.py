@@ -9,10 +9,17 @@ cannot set up (no PID namespace) exits with status 77, a skip.
 
 The pause program writes A, waits for a key, writes B, waits again, then writes
 C. Each case checks what the player sees and that the terminal's settings come
-back exactly as they were: after the keys, after Ctrl-C, SIGTERM and SIGHUP,
-and around Ctrl-Z followed by a continue. Then the games themselves: one key at
-every wait, type-ahead dropped, the screen cleared in display mode 0 and never
-in mode 1, and Ctrl-C during one of their waits.
+back exactly as they were: the exact bytes around a key, keys split in time, in
+UTF-8, Latin-1 and the C locale, reports that are no key, after Ctrl-C, SIGTERM
+and SIGHUP, around Ctrl-Z and SIGSTOP followed by a continue, with stop signals
+ignored or blocked, in the background, in an orphaned group, in a session of its
+own, as the first process of a PID namespace, and with a stuck output. Then the
+games themselves, at their key waits and at their questions: one key at every
+wait, type-ahead dropped, the screen cleared in display mode 0 and never in
+mode 1 (nor where TERM cannot clear), Ctrl-C during one of their waits, a
+question shown again after Ctrl-Z and not after a bare continue, an input left
+non-blocking, in non-canonical mode or open for writing only, and the games in
+English and German.
 """
 import ctypes
 import fcntl

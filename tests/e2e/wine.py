@@ -123,7 +123,9 @@ def en_console(windows, env):
         statut = c.fermer()
         if statut != 1:
             raise AssertionError(f"exit status {statut}, expected 1")
-        if b"Press any key" in c.lu:
+        # The command interpreter's own "pause" says "Press any key to continue . . ."
+        # (spaced dots, in every language of Windows'), which the games never write.
+        if b"Press any key to continue . . ." in c.lu:
             raise AssertionError("the command interpreter's invitation was shown")
         print("ok: a console game under Wine")
         return 0
