@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "essai.hpp"
 #include "sortie.hpp"
 #include "terminal.hpp"
 

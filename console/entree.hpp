@@ -15,7 +15,4 @@ bool lire_ligne(char* ligne, std::int32_t capacite, std::int32_t& longueur);
 // Drops what the player typed ahead, when the input is a terminal.
 void reinitialiser_entree();
 
-// Drops what the buffer holds and forgets an end of input, for a newly plugged terminal.
-void oublier_entree();
-
 }  // namespace console

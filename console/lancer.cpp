@@ -2,6 +2,7 @@
 
 #include "console/textes.hpp"
 #include "entree.hpp"
+#include "essai.hpp"
 #include "sortie.hpp"
 #include "terminal.hpp"
 

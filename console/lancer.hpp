@@ -1,14 +1,9 @@
 #pragma once
 
-#include "terminal.hpp"
-
 namespace console {
 
 // Runs a program's main routine and returns its exit status; at end of input it
 // prints the catalogue's fin_saisie and returns 1, as a player who quits.
 int lancer(int (*routine)());
-
-// Plugs in another terminal (a test's) and empties the input and output buffers.
-void brancher(Terminal& t);
 
 }  // namespace console

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -64,17 +63,10 @@ int montrer_version(const Programme& p) {
     return afficher(p, [&p] { ecrire_phrase(texte(Texte::version), {p.nom, version}); });
 }
 
-// The language of the texts, from the locale variables and the platform's own. A
-// page has no environment: emscripten makes one up, so there only the page's
-// languages count.
+// The language of the texts, from the locale variables and the platform's own
+// languages, as the back-end gives them.
 void choisir_la_langue() {
-#ifdef __EMSCRIPTEN__
-    const Locale variables{};
-#else
-    const Locale variables{std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"),
-                           std::getenv("LANGUAGE")};
-#endif
-    fixer_langue(choisir_langue(variables, terminal().langues_du_systeme()));
+    fixer_langue(choisir_langue(terminal().variables_de_locale(), terminal().langues_du_systeme()));
     terminal().adopter_langue(langue());
 }
 

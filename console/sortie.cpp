@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "essai.hpp"
 #include "terminal.hpp"
 
 namespace console {

@@ -17,7 +17,4 @@ std::string_view decimal(std::int64_t nombre, char (&place)[24]);
 void repeter(std::string_view motif, std::int64_t fois);
 void vider();
 
-// Drops what the buffer holds, for a newly plugged terminal.
-void oublier_sortie();
-
 }  // namespace console

@@ -1,6 +1,9 @@
 #include "terminal.hpp"
 
+#include <cstdlib>
+
 #include "console/textes.hpp"
+#include "essai.hpp"
 
 namespace console {
 namespace {
@@ -15,6 +18,11 @@ Terminal& terminal() {
 
 void remplacer_terminal(Terminal& t) {
     actif = &t;
+}
+
+Locale Terminal::variables_de_locale() const {
+    return {std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"),
+            std::getenv("LANGUAGE")};
 }
 
 std::string_view invitation_pause() {

@@ -33,6 +33,9 @@ class Terminal {
     // The program ends with `statut`, all its output written. A page says so; a
     // process's end says it elsewhere.
     virtual void finir(int /*statut*/) {}
+    // The locale variables (LC_ALL, LC_MESSAGES, LANG, LANGUAGE): the process's
+    // environment; none in a page, whose environment emscripten makes up.
+    virtual Locale variables_de_locale() const;
     // The platform's own languages, colon-separated, after the locale variables:
     // the interface's on Windows, the browser's in a page; none elsewhere.
     virtual std::string_view langues_du_systeme() const { return {}; }
@@ -54,6 +57,6 @@ Terminal& terminal_systeme();
 
 // The active terminal: the system's, unless another was put in its place.
 Terminal& terminal();
-void remplacer_terminal(Terminal& t);  // by brancher (lancer.hpp), which empties the buffers
+// A test puts its own in place with brancher (essai.hpp).
 
 }  // namespace console

@@ -8,6 +8,7 @@
 #include "console/controle.hpp"
 #include "console/dialogue.hpp"
 #include "console/entree.hpp"
+#include "console/essai.hpp"
 #include "console/hasard.hpp"
 #include "console/lancer.hpp"
 #include "console/sortie.hpp"

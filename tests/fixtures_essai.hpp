@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/essai.hpp"
 #include "console/lancer.hpp"
 #include "console/langue.hpp"
 #include "terminal_scripte.hpp"

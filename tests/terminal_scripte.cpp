@@ -1,6 +1,7 @@
 #include "terminal_scripte.hpp"
 
 #include "console/entree.hpp"
+#include "console/essai.hpp"
 #include "console/sortie.hpp"
 #include "lecture_scriptee.hpp"
 

@@ -55,6 +55,8 @@ class TerminalWeb final : public Terminal {
     }
 
   public:
+    Locale variables_de_locale() const override { return {}; }
+
     // The page's `lang` parameter, or else the browser's languages.
     std::string_view langues_du_systeme() const override {
         static char langues[256];

@@ -31,6 +31,7 @@ class Ecran:
         self.maitre = maitre
         self.lu = b""
         self.position = 0  # the end of the last match of attendre
+        self.montre = 0  # the end of what the last calme returned
 
     def lire(self, delai):
         """Reads what comes within `delai` seconds; stops early if the terminal closes."""
@@ -56,7 +57,10 @@ class Ecran:
         self.position = self.lu.index(motif, self.position) + len(motif)
 
     def calme(self, delai=0.3):
-        """What arrives within a short delay: nothing, while the program waits."""
-        debut = len(self.lu)
+        """What came after the last match of attendre (or the last calme), and what
+        arrives within a short delay: nothing, while the program waits. What a
+        read brought past the match counts too: it came after it."""
+        debut = max(self.position, self.montre)
         self.lire(delai)
+        self.montre = len(self.lu)
         return self.lu[debut:]

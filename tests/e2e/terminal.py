@@ -277,6 +277,22 @@ def octets_autour_de_la_touche(programme):
     verifier(s.lu == attendu, f"the screen got {s.lu!r}, expected {attendu!r}")
 
 
+def frappe_entre_deux_pauses(programme):
+    """A key typed while the program is busy between two waits is dropped when the
+    second one begins: it is no answer to it."""
+    s = Session(programme, environnement={"NIM_ESSAI_ENTRE_LES_PAUSES_MS": "600"})
+    s.attendre(b"A" + INVITATION)
+    s.taper(b"x")
+    time.sleep(0.2)  # the first wait is over, the second not begun
+    s.taper(b"k")
+    s.attendre(b"B" + INVITATION)
+    verifier(b"C" not in s.calme(0.5), "a key typed before the second wait ended it")
+    s.taper(b"z")
+    s.attendre(b"C")
+    verifier(s.fermer() == 0, "the program did not end normally")
+    verifier(s.apres == s.avant, "the terminal settings changed")
+
+
 def signal_pendant_la_pause(programme, envoyer, numero):
     s = Session(programme)
     s.attendre(b"A" + INVITATION)
@@ -1013,6 +1029,7 @@ def les_cas(programme, multiheap, singleheap):
     cas = {
         "une touche a la fois": lambda: une_touche_a_la_fois(programme),
         "octets autour de la touche": lambda: octets_autour_de_la_touche(programme),
+        "frappe entre deux pauses": lambda: frappe_entre_deux_pauses(programme),
         "Ctrl-C": lambda: signal_pendant_la_pause(
             programme, lambda s: s.taper(b"\x03"), signal.SIGINT),
         "SIGTERM": lambda: signal_pendant_la_pause(

@@ -6,6 +6,7 @@
 #include "console/controle.hpp"
 #include "console/dialogue.hpp"
 #include "console/entree.hpp"
+#include "console/essai.hpp"
 #include "console/sortie.hpp"
 #include "terminal_fuzz.hpp"
 

@@ -1,6 +1,7 @@
 // A whole game of multiheap in-process on the fuzzer's bytes.
 #include <cstdlib>
 
+#include "console/essai.hpp"
 #include "console/lancer.hpp"
 #include "multiheap/etat.hpp"
 #include "multiheap/textes.hpp"

@@ -1,6 +1,7 @@
 // A whole game of singleheap in-process on the fuzzer's bytes.
 #include <cstdlib>
 
+#include "console/essai.hpp"
 #include "console/lancer.hpp"
 #include "singleheap/etat.hpp"
 #include "singleheap/textes.hpp"
