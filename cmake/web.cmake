@@ -4,14 +4,15 @@
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 include(cmake/epoque.cmake)
-set(NIM_WEB ${PROJECT_SOURCE_DIR}/console/web)
+set(NIM_WEB ${PROJECT_SOURCE_DIR}/console/web)  # what runs in the page
+set(NIM_SITE ${PROJECT_SOURCE_DIR}/paquet/web)   # the site's packaging: builder, index, manifests, worker, zip
 set(NIM_ZIP_WEB ${PROJECT_BINARY_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}-web.zip)
 # The pages' words: their catalogue, a PO file for each language of LINGUAS.
 set(NIM_LINGUAS ${PROJECT_SOURCE_DIR}/LINGUAS)
 set(NIM_POT_PAGE ${NIM_WEB}/po/page.pot)
 file(STRINGS ${NIM_LINGUAS} codes_page REGEX "^[a-z]")
 list(TRANSFORM codes_page REPLACE "^([^ #]+).*$" "${NIM_WEB}/po/\\1.po")
-set(NIM_PAGE_SOURCES ${NIM_WEB}/page.py ${NIM_WEB}/page.html ${NIM_WEB}/page.css ${NIM_WEB}/site.js
+set(NIM_PAGE_SOURCES ${NIM_SITE}/page.py ${NIM_WEB}/page.html ${NIM_WEB}/page.css ${NIM_WEB}/site.js
     ${NIM_LINGUAS} ${NIM_POT_PAGE} ${codes_page} ${PROJECT_SOURCE_DIR}/console/catalogue.py)
 
 # The games' WebAssembly inlined in their script, compiled as the script runs (a
@@ -27,7 +28,7 @@ function(page_web jeu)
     target_link_options(${jeu} PRIVATE ${NIM_LIENS_WEB})
     set(page ${PROJECT_BINARY_DIR}/${jeu}.html)
     add_custom_command(OUTPUT ${page}
-                       COMMAND Python3::Interpreter ${NIM_WEB}/page.py ${NIM_WEB}/jeu.html
+                       COMMAND Python3::Interpreter ${NIM_SITE}/page.py ${NIM_WEB}/jeu.html
                                ${NIM_WEB}/page.css ${page} ${jeu} ${NIM_LINGUAS} ${NIM_POT_PAGE}
                                ${NIM_WEB}/site.js ${NIM_WEB}/page.js $<TARGET_FILE:${jeu}>
                        DEPENDS ${jeu} ${NIM_PAGE_SOURCES} ${NIM_WEB}/jeu.html ${NIM_WEB}/page.js
@@ -40,10 +41,10 @@ page_web(singleheap)
 
 set(index ${PROJECT_BINARY_DIR}/index.html)
 add_custom_command(OUTPUT ${index}
-                   COMMAND Python3::Interpreter ${NIM_WEB}/page.py ${NIM_WEB}/index.html
+                   COMMAND Python3::Interpreter ${NIM_SITE}/page.py ${NIM_SITE}/index.html
                            ${NIM_WEB}/page.css ${index} index ${NIM_LINGUAS} ${NIM_POT_PAGE}
-                           ${NIM_WEB}/site.js ${NIM_WEB}/index.js
-                   DEPENDS ${NIM_PAGE_SOURCES} ${NIM_WEB}/index.html ${NIM_WEB}/index.js
+                           ${NIM_WEB}/site.js ${NIM_SITE}/index.js
+                   DEPENDS ${NIM_PAGE_SOURCES} ${NIM_SITE}/index.html ${NIM_SITE}/index.js
                    COMMENT "Making the index page" VERBATIM)
 
 # The hosted site: the pages, the manifest and its icons, and the worker that caches them.
@@ -53,9 +54,9 @@ file(STRINGS ${NIM_LINGUAS} codes_manifestes REGEX "^[a-z]")
 list(TRANSFORM codes_manifestes REPLACE "^([^ #]+).*$" "${PROJECT_BINARY_DIR}/manifest-\\1.webmanifest")
 set(manifeste ${PROJECT_BINARY_DIR}/manifest.webmanifest ${codes_manifestes})
 add_custom_command(OUTPUT ${manifeste}
-                   COMMAND Python3::Interpreter ${NIM_WEB}/manifeste.py ${NIM_LINGUAS} ${NIM_POT_PAGE}
+                   COMMAND Python3::Interpreter ${NIM_SITE}/manifeste.py ${NIM_LINGUAS} ${NIM_POT_PAGE}
                            ${PROJECT_BINARY_DIR}
-                   DEPENDS ${NIM_PAGE_SOURCES} ${NIM_WEB}/manifeste.py ${NIM_WEB}/manifest.json.in
+                   DEPENDS ${NIM_PAGE_SOURCES} ${NIM_SITE}/manifeste.py ${NIM_SITE}/manifest.json.in
                    COMMENT "Making the web app manifests" VERBATIM)
 foreach(icone IN LISTS icones)
     configure_file(${icone} ${PROJECT_BINARY_DIR} COPYONLY)
@@ -64,16 +65,16 @@ list(TRANSFORM icones REPLACE ".*/" "${PROJECT_BINARY_DIR}/")
 set(pages ${index} ${PROJECT_BINARY_DIR}/multiheap.html ${PROJECT_BINARY_DIR}/singleheap.html)
 set(travailleur ${PROJECT_BINARY_DIR}/sw.js)
 add_custom_command(OUTPUT ${travailleur}
-                   COMMAND Python3::Interpreter ${NIM_WEB}/site.py ${travailleur} ${pages} ${manifeste} ${icones}
-                   DEPENDS ${pages} ${manifeste} ${icones} ${NIM_WEB}/site.py ${NIM_WEB}/sw.js
+                   COMMAND Python3::Interpreter ${NIM_SITE}/site.py ${travailleur} ${pages} ${manifeste} ${icones}
+                   DEPENDS ${pages} ${manifeste} ${icones} ${NIM_SITE}/site.py ${NIM_SITE}/sw.js
                    COMMENT "Making the service worker" VERBATIM)
 
 set(site ${pages} ${manifeste} ${icones} ${travailleur})
 add_custom_command(OUTPUT ${NIM_ZIP_WEB}
                    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${NIM_EPOQUE}
-                           $<TARGET_FILE:Python3::Interpreter> ${NIM_WEB}/zip.py ${NIM_ZIP_WEB}
+                           $<TARGET_FILE:Python3::Interpreter> ${NIM_SITE}/zip.py ${NIM_ZIP_WEB}
                            ${PROJECT_NAME}-${PROJECT_VERSION}-web ${site}
-                   DEPENDS ${site} ${NIM_WEB}/zip.py
+                   DEPENDS ${site} ${NIM_SITE}/zip.py
                    COMMENT "Making the zip of the site" VERBATIM)
 add_custom_target(web_zip ALL DEPENDS ${NIM_ZIP_WEB})
 add_dependencies(web_zip multiheap_page singleheap_page)  # each page made once, by its own target

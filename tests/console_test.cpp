@@ -421,6 +421,16 @@ TEST(Random, HuitTiragesDe1A3) {
               (std::vector<std::int32_t>{1, 1, 3, 2, 2, 1, 1, 3}));
 }
 
+TEST(Random, UnTirageALaBorneDeRejetEstRefait) {
+    // From this seed the generator's next output is 2147483645: for 0 to 1, one past
+    // the last of the values it shares evenly (2 x 1073741822), drawn again, never 2.
+    enregistrement.gen.seed(1479613294);
+    const std::int32_t r = console::random(0, 1);
+    EXPECT_TRUE(r == 0 || r == 1) << r;
+    // The next output, 2147450033 less one, is the one taken: 1.
+    EXPECT_EQ(r, 1);
+}
+
 TEST(Random, BornesEgalesAvancentLeGenerateur) {
     enregistrement.gen.seed(1);
     EXPECT_EQ(console::random(4, 4), 4);

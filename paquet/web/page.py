@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Makes one self-contained page: page.html beside this script around the body
+"""Makes one self-contained page: the page's shell (console/web/page.html) around the body
 BODY, its style and script inlined, and a Content-Security-Policy that allows only
 those, by their hashes, and the hosted site's manifest and service worker.
 
@@ -18,7 +18,10 @@ import json
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+# What runs in the page lives with its terminal, in console/web; this builder and
+# the rest of the site's packaging here.
+CONSOLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "console")
+sys.path.insert(0, CONSOLE)
 import catalogue  # noqa: E402 (the catalogues' reader, console/catalogue.py)
 
 
@@ -83,7 +86,7 @@ def main():
     titre = francais[f"titre_{nom_page}"]
     # Search engines read the description before any script: it says it in every language.
     description = " / ".join(t[f"description_{nom_page}"] for t in tous.values())
-    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "page.html"),
+    with open(os.path.join(CONSOLE, "web", "page.html"),
               encoding="utf-8") as f:
         page = f.read()
     with open(corps, encoding="utf-8") as f:
