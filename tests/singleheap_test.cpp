@@ -273,6 +273,19 @@ TEST(Annonce, AppliqueLeCoupEtTesteLaFin) {
 
 ESSAIS_DES_SCRIPTS("singleheap", etat, singleheap::main, "effacement_en")
 
+TEST(Dialogue, PlusQueLeTasRameneLaQuestion) {
+    // From 4 down to 1, 10 at most a move: 5 is within the maximum but more than the
+    // heap holds, and brings the prompt back, as 4 (the whole heap) does not.
+    const essai::Partie p = partie("1\n2\n4\n1\n10\n1\n1\n5\n4\n0\n0\n");
+    const std::string q =
+        " \n \n \t Combien d'allumettes voulez-vous retirer [0 pour arreter la partie] ? : ";
+    const auto premiere = p.transcript.find(q);
+    ASSERT_NE(premiere, std::string::npos);
+    EXPECT_EQ(p.transcript.substr(premiere + q.size(), q.size()), q);
+    EXPECT_EQ(p.transcript.find(q, premiere + 2 * q.size()), std::string::npos);
+    EXPECT_EQ(p.statut, 1);
+}
+
 TEST(Dialogue, UnCoupTropGrandRameneLaQuestion) {
     // Classic game, the player first: 4 is above the maximum of 3 and brings the prompt
     // back; 0 then stops the game.
