@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -273,30 +274,29 @@ TEST(Annonce, AppliqueLeCoupEtTesteLaFin) {
 
 ESSAIS_DES_SCRIPTS("singleheap", etat, singleheap::main, "effacement_en")
 
-TEST(Dialogue, PlusQueLeTasRameneLaQuestion) {
-    // From 4 down to 1, 10 at most a move: 5 is within the maximum but more than the
-    // heap holds, and brings the prompt back, as 4 (the whole heap) does not.
-    const essai::Partie p = partie("1\n2\n4\n1\n10\n1\n1\n5\n4\n0\n0\n");
+TEST(Dialogue, UnCoupRefuseRameneLaQuestion) {
+    struct Cas {
+        const char* script;
+        const char* apres;  // what follows the question asked again
+    };
+    const std::vector<Cas> cas = {
+        // Classic game, the player first: 4 is above the maximum of 3; 0 then stops.
+        {"1\n1\n1\n1\n4\n0\n0\n0\n", "\n \n \t LA PARTIE A ETE INTERROMPUE !  "},
+        // From 4 down to 1, 10 at most a move: 5 is within the maximum but more than
+        // the heap holds; 4, the whole heap, is taken.
+        {"1\n2\n4\n1\n10\n1\n1\n5\n4\n0\n0\n", "\n \n \t  La joueur va enlever 4 "},
+    };
     const std::string q =
         " \n \n \t Combien d'allumettes voulez-vous retirer [0 pour arreter la partie] ? : ";
-    const auto premiere = p.transcript.find(q);
-    ASSERT_NE(premiere, std::string::npos);
-    EXPECT_EQ(p.transcript.substr(premiere + q.size(), q.size()), q);
-    EXPECT_EQ(p.transcript.find(q, premiere + 2 * q.size()), std::string::npos);
-    EXPECT_EQ(p.statut, 1);
-}
-
-TEST(Dialogue, UnCoupTropGrandRameneLaQuestion) {
-    // Classic game, the player first: 4 is above the maximum of 3 and brings the prompt
-    // back; 0 then stops the game.
-    const essai::Partie p = partie("1\n1\n1\n1\n4\n0\n0\n0\n");
-    const std::string q =
-        " \n \n \t Combien d'allumettes voulez-vous retirer [0 pour arreter la partie] ? : ";
-    const auto premiere = p.transcript.find(q);
-    ASSERT_NE(premiere, std::string::npos);
-    EXPECT_EQ(p.transcript.substr(premiere + q.size(), q.size()), q);
-    EXPECT_NE(p.transcript.find(q + "\n \n \t LA PARTIE A ETE INTERROMPUE !  "), std::string::npos);
-    EXPECT_EQ(p.statut, 1);
+    for (const Cas& c : cas) {
+        const essai::Partie p = partie(c.script);
+        const auto premiere = p.transcript.find(q);
+        ASSERT_NE(premiere, std::string::npos) << c.script;
+        EXPECT_EQ(p.transcript.substr(premiere + q.size(), q.size() + std::strlen(c.apres)),
+                  q + c.apres)
+            << c.script;
+        EXPECT_EQ(p.statut, 1) << c.script;
+    }
 }
 
 }  // namespace
