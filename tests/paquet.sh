@@ -56,10 +56,16 @@ for f in "${installes[@]}"; do
     [ -e "$travail/dest/opt/nim/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 # Every installed manual page, the French source and each translation, lints clean.
+# What groff, mandoc and man say of a page: nothing, and man's status 0, when it is clean.
+linter() {
+    zcat "$1" | groff -K utf8 -man -ww -z 2>&1
+    mandoc -T lint -W warning "$1" 2>&1
+    LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$1" 2>&1 >/dev/null
+}
 for page in "$travail"/dest/opt/nim/share/man/man6/*.6.gz "$travail"/dest/opt/nim/share/man/*/man6/*.6.gz; do
-    avis="$(zcat "$page" | groff -K utf8 -man -ww -z 2>&1; mandoc -T lint -W warning "$page" 2>&1
-            LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)" || true
-    [ -z "$avis" ] || { echo "$avis"; echo "manual page ${page#"$travail"/dest/opt/nim/}: warnings"; exit 1; }
+    if ! avis="$(linter "$page")" || [ -n "$avis" ]; then
+        echo "$avis"; echo "manual page ${page#"$travail"/dest/opt/nim/}: warnings"; exit 1
+    fi
 done
 echo "manual pages: installed in every language, no warning"
 for jeu in multiheap singleheap; do
@@ -100,7 +106,7 @@ python3 paquet/icones/faire.py --verifier
 # Lintian at its default level: no error and no warning (as root it says so first).
 statut=0
 lintian --fail-on error,warning "$paquet" >"$travail/lintian.log" 2>&1 || statut=$?
-grep -v '^running with root privileges' "$travail/lintian.log" >"$travail/avis.log" || true
+sed '/^running with root privileges/d' "$travail/lintian.log" >"$travail/avis.log"
 [ "$statut" -eq 0 ] && [ ! -s "$travail/avis.log" ] || { cat "$travail/avis.log"; echo "lintian is not silent"; exit 1; }
 echo "lintian: silent"
 
