@@ -762,6 +762,35 @@ def session_a_part(programme, terminal_de_controle):
         os.close(esclave)
 
 
+def question_dans_un_groupe_orphelin(singleheap):
+    """At a question, the game leading its terminal's session (as under `xterm -e`):
+    its group is orphaned and the system discards the stop of Ctrl-Z, so nothing
+    stopped and the question is not shown again; the answer is still read."""
+    question, suivante = LONGUES_PARTIES["singleheap"][0][0], LONGUES_PARTIES["singleheap"][1][0]
+    maitre, esclave = pty.openpty()
+    avant = termios.tcgetattr(esclave)
+    jeu = subprocess.Popen([singleheap], stdin=esclave, stdout=esclave, stderr=esclave,
+                           start_new_session=True, env=dict(os.environ, **Session.ENVIRONNEMENT),
+                           preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+    ecran = Ecran(maitre)
+    try:
+        ecran.attendre(question)
+        for _ in range(3):
+            os.write(maitre, b"\x1a")
+            lu = ecran.calme(0.3)
+            verifier(lu in (b"", b"^Z"), f"Ctrl-Z at the question wrote {lu!r}")
+        os.write(maitre, b"1\n")
+        ecran.attendre(suivante)
+        verifier(ecran.lu.count(question) == 1, "the question was shown again")
+        jeu.terminate()
+        jeu.wait(timeout=10)
+        verifier(termios.tcgetattr(esclave) == avant, "the terminal settings changed")
+    finally:
+        jeu.kill()
+        os.close(maitre)
+        os.close(esclave)
+
+
 def orpheline_en_arriere_plan(programme):
     """A job in the background whose group is orphaned (its parent has gone): the
     system discards its stops, so the wait neither stops nor spins; it goes on."""
@@ -1101,6 +1130,7 @@ def les_cas(programme, multiheap, singleheap):
                 lambda j=jeu, c=chemin, a=arriere_plan: question_apres_arret(j, c, a))
         cas[f"SIGCONT sans arret a une question: {jeu}"] = (
             lambda j=jeu, c=chemin: sigcont_a_une_question(j, c))
+    cas["Ctrl-Z a une question dans un groupe orphelin"] = lambda: question_dans_un_groupe_orphelin(singleheap)
     for numero in SIGNAUX_FATALS:
         nom = signal.Signals(numero).name if numero in signal.Signals.__members__.values() else numero
         cas[f"signal {nom}"] = lambda n=numero: signal_fatal(programme, n)
