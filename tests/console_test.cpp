@@ -457,6 +457,21 @@ TEST(Random, TirageLargeResteDansSaPlage) {
     EXPECT_TRUE(vu_haut);
 }
 
+TEST(Graine, SemerPrendLaGraineModulo2p31Moins1) {
+    // The generator's first output is 16807 times its state, which the seed gives
+    // modulo 2147483647, 0 taken as 1: worked out by hand.
+    struct Cas {
+        std::uint32_t graine;
+        std::uint32_t premiere;
+    };
+    for (const Cas& c : {Cas{0, 16807}, Cas{1, 16807}, Cas{2, 33614}, Cas{2147483647u, 16807},
+                         Cas{2147483648u, 16807}, Cas{2147483649u, 33614}}) {
+        std::minstd_rand0 gen;
+        console::semer(gen, c.graine);
+        EXPECT_EQ(gen(), c.premiere) << c.graine;
+    }
+}
+
 TEST(Graine, SeizeBitsEtTrenteDeuxBits) {
     // Clocks that differ only above the seed's bits give one seed; one nanosecond
     // more gives the next seed, and the 32-bit seed takes every signed value.
