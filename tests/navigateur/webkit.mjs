@@ -132,7 +132,14 @@ class Page {
     async waitForFunction(fonction, {timeout = 30000} = {}, ...args) {
         const fin = Date.now() + timeout;
         for (;;) {
-            const v = await this.evaluate(fonction, ...args);
+            // A probe cut by the page's own navigation (the page it ran in unloaded)
+            // says nothing yet: the next one runs in the new page.
+            const v = await this.evaluate(fonction, ...args).catch((e) => {
+                if (e.name === "NoSuchFrameError" || /unload/.test(e.message)) {
+                    return false;
+                }
+                throw e;
+            });
             if (v) {
                 return {jsonValue: async () => v};
             }
