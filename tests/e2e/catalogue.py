@@ -14,6 +14,7 @@ usage: catalogue.py SOURCE_FOLDER
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -168,10 +169,7 @@ def windows(source, codes):
         anglais = f.read()
     for avant, apres, refus in FAUTES_WINDOWS:
         with tempfile.TemporaryDirectory() as d:
-            for nom in ("windows.pot",):
-                with open(os.path.join(dossier, nom), encoding="utf-8") as f, \
-                        open(os.path.join(d, nom), "w", encoding="utf-8") as g:
-                    g.write(f.read())
+            shutil.copy(os.path.join(dossier, "windows.pot"), d)
             with open(os.path.join(d, "en.po"), "w", encoding="utf-8") as f:
                 f.write(anglais.replace(f'"{avant}', f'"{apres}', 1))
             with open(os.path.join(d, "LINGUAS"), "w", encoding="utf-8") as f:

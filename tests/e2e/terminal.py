@@ -35,7 +35,7 @@ import termios
 import time
 
 from ecran import INVITATION, RAPPORTS, Ecran
-from fixtures import ANGLAIS, FIN_SAISIE, en_langue
+from fixtures import ANGLAIS, FIN_SAISIE, en_langue, texte
 
 PR_SET_CHILD_SUBREAPER = 36
 
@@ -1014,9 +1014,9 @@ def partie_en_anglais(singleheap):
         (b"loses [2]?   ", b"1\n"),
         (b"the Machine [2]?  ", b"1\n"),
         (b"[0 to stop the game]? ", b"3\n"),
-        (b"Press any key to continue...", b"w"),
-        (b"Press any key to continue...", b"w"),
-        (b"Press any key to continue...", b"w"),
+        (texte("invitation_pause", "en"), b"w"),
+        (texte("invitation_pause", "en"), b"w"),
+        (texte("invitation_pause", "en"), b"w"),
         (b"[0 to stop the game]? ", b"0\n"),
         (b"from the same heap: yes [1] or no [0]?   ", b"0\n"),
         (b"from the introduction: yes [1] or no [0]?  ", b"0\n"),
@@ -1030,7 +1030,7 @@ def partie_en_anglais(singleheap):
 def partie_en_allemand(singleheap):
     """A German game in the pseudo-terminal, under de_DE.UTF-8: its letters as they are."""
     s = Session(singleheap, environnement=en_langue("de_DE"))
-    invitation = "Drücken Sie eine beliebige Taste...".encode()
+    invitation = texte("invitation_pause", "de")
     partie(s, [
         (b"mit Hilfe [2]? ", b"0\n"),
         (b"eigene Aufstellung [2]?  ", b"1\n"),
