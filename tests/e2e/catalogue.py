@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
-"""Checks the text catalogues: for every language of LINGUAS, each PO file passes
-msgfmt --check, complete and with nothing fuzzy, and is in step with its template
-(msgmerge --update would change none of its texts); every text a template names is
-used in its program's code, and every text the code uses is in it (the build
-fails on the latter); and the compiler of the catalogues refuses a translation
-that breaks the French one's shape, naming the entry, and compiles plural forms
-by each language's own Plural-Forms. The same for the packages' texts and the
-prose documents (manual pages, read-me), whose templates must be what their
-sources say, and the Windows
-release's texts, whose writer refuses each fault of a table.
+"""Checks the text catalogues: for every language of LINGUAS, its seven PO files
+pass the translators' check (traduction/langue.py: each there, passing msgfmt
+--check, complete and with nothing fuzzy, in step with its template, msgmerge
+--update changing none of its entries, and free of the build's faults); every
+text a template names is used in its program's code, and every text the code
+uses is in it (the build fails on the latter); and the compiler of the
+catalogues refuses a translation that breaks the French one's shape, naming the
+entry, and compiles plural forms by each language's own Plural-Forms. The
+packages' texts and the prose documents (manual pages, read-me) have templates
+that must be what their sources say, and the Windows release's writer refuses
+each fault of a table.
 
 usage: catalogue.py SOURCE_FOLDER
 """
@@ -75,21 +76,16 @@ def compiler(compilateur, linguas, pot, d):
                           capture_output=True, text=True)
 
 
-def en_pas(catalogue, po, pot):
-    """Whether msgmerge --update would leave the PO file's texts as they are."""
-    sys.path.insert(0, os.path.dirname(catalogue))
-    import catalogue as c
-    with tempfile.TemporaryDirectory() as d:
-        fusion = os.path.join(d, "fusion.po")
-        subprocess.run(["msgmerge", "--quiet", "-o", fusion, po, pot], check=True)
-        cle = lambda chemin: [(e.get("msgctxt"), e["msgid"], e.get("msgid_plural"), e["msgstr"], "fuzzy" in e["flags"])
-                              for e in c.lire(chemin)]
-        return cle(fusion) == cle(po)
+def verificateur(source):
+    """traduction/langue.py, the translators' check of a language."""
+    sys.path.insert(0, os.path.join(source, "traduction"))
+    import langue
+    return langue
 
 
-def paquet(source, compilateur, codes):
+def paquet(source, compilateur):
     """The packages' texts: paquet.pot holds what the desktop files and metainfo say
-    (xgettext), and each PO file beside it passes msgfmt and is in step with it."""
+    (xgettext), and French's PO file beside it passes msgfmt and is in step with it."""
     sys.path.insert(0, os.path.dirname(compilateur))
     import catalogue as c
     dossier = os.path.join(source, "paquet", "po")
@@ -107,30 +103,22 @@ def paquet(source, compilateur, codes):
             extraits += [e["msgid"] for e in c.lire(sortie) if e["msgid"]]
         if set(extraits) != {e["msgid"] for e in c.lire(pot) if e["msgid"]}:
             echecs.append(f"{pot}: not what the desktop files and metainfo say: make it again with xgettext")
-    return echecs + traductions(compilateur, dossier, pot, ["fr"] + codes)
+    # French is a translation here, English being the source: its PO file is checked as a language's.
+    return echecs + traductions(source, "paquet/po/paquet.pot", ["fr"])
 
 
-def traductions(compilateur, dossier, pot, langues):
-    """Each PO file of `langues` in `dossier` passes msgfmt, complete, and is in step
-    with its template. A language may come to the games before their packages: a PO
-    file that is not there is no fault."""
-    echecs = []
-    for langue in langues:
-        po = os.path.join(dossier, f"{langue}.po")
-        if not os.path.exists(po):
-            continue
-        fini = subprocess.run(["msgfmt", "--check", "--statistics", "-o", os.devnull, po], capture_output=True, text=True)
-        if fini.returncode != 0 or not re.fullmatch(r"\d+ translated messages\.", fini.stderr.strip()):
-            echecs.append(f"{po}: msgfmt: {fini.stderr.strip()}")
-        if not en_pas(compilateur, po, pot):
-            echecs.append(f"{po}: behind its template: run msgmerge --update {po} {pot}")
-    return echecs
+def traductions(source, pot, langues):
+    """Each PO file of `langues` beside the template `pot` is there, passes msgfmt,
+    complete, and is in step with it: a language is all its PO files."""
+    langue = verificateur(source)
+    genre = dict(langue.CATALOGUES)[pot]
+    chemin = os.path.join(source, pot)
+    return [f for code in langues for f in langue.fautes_du_po(code, chemin, genre)]
 
 
-def documents(source, compilateur, codes):
+def documents(source, compilateur):
     """The prose documents' texts: documents.pot holds what the French manual pages
-    and read-me say (po4a, by its configuration, run on a copy), and each PO file
-    beside it passes msgfmt and is in step with it."""
+    and read-me say (po4a, by its configuration, run on a copy)."""
     sys.path.insert(0, os.path.dirname(compilateur))
     import catalogue as c
     dossier = os.path.join(source, "paquet", "documents", "po")
@@ -146,7 +134,7 @@ def documents(source, compilateur, codes):
         extrait = os.path.join(d, "paquet", "documents", "po", "documents.pot")
         echecs = [] if [e["msgid"] for e in c.lire(extrait)] == [e["msgid"] for e in c.lire(pot)] else [
             f"{pot}: not what the French documents say: run po4a --no-translations paquet/documents/po4a.cfg"]
-    return echecs + traductions(compilateur, dossier, pot, codes)
+    return echecs
 
 
 # Faults of the Windows release's catalogue, each in a copy of the English PO file:
@@ -158,12 +146,11 @@ FAUTES_WINDOWS = [("0x0409", "0x409", "langid: not a LANGID"),
                   ("The game {0} is open", "The game is open", "jeu_ouvert: not the French text's placeholders")]
 
 
-def windows(source, codes):
-    """The Windows release's texts: each PO file passes msgfmt and is in step with
-    the template, and the writer of the installer's texts refuses a faulty one."""
+def windows(source):
+    """The Windows release's texts: the writer of the installer's texts refuses a
+    faulty PO file."""
     dossier = os.path.join(source, "paquet", "windows", "po")
-    compilateur = os.path.join(source, "console", "catalogue.py")
-    echecs = traductions(compilateur, dossier, os.path.join(dossier, "windows.pot"), codes)
+    echecs = []
     ecrivain = os.path.join(source, "paquet", "windows", "textes.py")
     with open(os.path.join(dossier, "en.po"), encoding="utf-8") as f:
         anglais = f.read()
@@ -188,18 +175,11 @@ def main():
     linguas = os.path.join(source, "LINGUAS")
     with open(linguas, encoding="utf-8") as f:
         codes = [l.split("#")[0].strip() for l in f if l.split("#")[0].strip()]
-    echecs = []
+    # Every language's seven PO files, as a translator checks them.
+    langue = verificateur(source)
+    echecs = [f for code in codes for f in langue.fautes_de(code, codes)]
     for pot, dossier in CATALOGUES.items():
         chemin = os.path.join(source, pot)
-        for langue in codes:
-            po = os.path.join(os.path.dirname(chemin), f"{langue}.po")
-            fini = subprocess.run(["msgfmt", "--check", "--statistics", "-o", os.devnull, po],
-                                  capture_output=True, text=True)
-            dit = fini.stderr.strip()
-            if fini.returncode != 0 or not re.fullmatch(r"\d+ translated messages\.", dit):
-                echecs.append(f"{po}: msgfmt: {dit}")
-            if not en_pas(compilateur, po, chemin):
-                echecs.append(f"{po}: behind its template: run msgmerge --update {po} {chemin}")
         with tempfile.TemporaryDirectory() as d:
             fini = compiler(compilateur, linguas, chemin, d)
         if fini.returncode != 0:
@@ -210,9 +190,9 @@ def main():
         for nom in contextes(chemin):
             if not re.search(rf"\b(Texte|T)::{nom}\b", utilise):
                 echecs.append(f"{pot}: {nom} is used nowhere in {dossier}/")
-    echecs += paquet(source, compilateur, codes)
-    echecs += documents(source, compilateur, codes)
-    echecs += windows(source, codes)
+    echecs += paquet(source, compilateur)
+    echecs += documents(source, compilateur)
+    echecs += windows(source)
     for modele, traduction, pluriel, faute in FAUTIFS:
         with tempfile.TemporaryDirectory() as d:
             for nom, texte in (("LINGUAS", "xx\n"), ("faux.pot", ENTETE + "\n" + modele),
