@@ -74,8 +74,10 @@ def preparer(copie, traduire):
     echecs = [] if verification else ["the README's Languages section names no check command (Run `... LL`)"]
     for commande in creations:
         fini = lancer(commande, copie)
-        if fini.returncode != 0:
-            echecs.append(f"{commande}: status {fini.returncode}: {fini.stderr.strip()}")
+        # Anything but its notice is msginit asking, or reaching out, for what it lacks.
+        dit = [l for l in fini.stderr.splitlines() if l.strip() and not re.fullmatch(r"Created \S+\.", l)]
+        if fini.returncode != 0 or dit:
+            echecs.append(f"{commande}: status {fini.returncode}: {dit}")
     if crees(copie) != attendus(copie):
         echecs.append(f"the README's msginit commands make {crees(copie)}, not {attendus(copie)}")
     if traduire:
