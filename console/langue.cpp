@@ -13,11 +13,13 @@ char minuscule(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// The first entry of a colon-separated list that names one of the languages.
-std::optional<Langue> premiere(std::string_view liste) {
+// The first entry of a colon-separated list that names French, or one of the
+// languages that the output can show.
+std::optional<Langue> premiere(std::string_view liste, const Montrable& montrable) {
     while (!liste.empty()) {
         const std::size_t fin = liste.find(':');
-        if (const auto l = langue_de(liste.substr(0, fin))) {
+        const auto l = langue_de(liste.substr(0, fin));
+        if (l && (*l == Langue::francais || montrable(*l))) {
             return l;
         }
         liste = fin == std::string_view::npos ? std::string_view{} : liste.substr(fin + 1);
@@ -58,7 +60,7 @@ std::string_view code_de(Langue l) {
     return codes_des_langues[static_cast<std::size_t>(l)];
 }
 
-Langue choisir_langue(const Locale& v, std::string_view systeme) {
+Langue choisir_langue(const Locale& v, std::string_view systeme, const Montrable& montrable) {
     const char* locale = !vide(v.lc_all) ? v.lc_all : !vide(v.lc_messages) ? v.lc_messages : v.lang;
     if (!vide(locale)) {
         const std::string_view l = locale;
@@ -68,7 +70,7 @@ Langue choisir_langue(const Locale& v, std::string_view systeme) {
     }
     for (const std::string_view liste : {std::string_view{vide(v.language) ? "" : v.language},
                                          std::string_view{vide(locale) ? "" : locale}, systeme}) {
-        if (const auto l = premiere(liste)) {
+        if (const auto l = premiere(liste, montrable)) {
             return *l;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -15,13 +16,18 @@ struct Locale {
     const char* language;
 };
 
+// Whether the output can show a language's letters.
+using Montrable = std::function<bool(Langue)>;
+
 // The language by gettext's rules: the locale is the first non-empty of LC_ALL,
 // LC_MESSAGES and LANG, and C or POSIX (C.UTF-8 too) means French, LANGUAGE then
 // ignored. Otherwise the first of LANGUAGE's entries, the locale, then the
 // platform's own (`systeme`, colon-separated: the interface's language on Windows,
-// navigator.languages in a page) whose language part is fr or one of the list's
-// decides; none, French. A malformed value is just not a match.
-Langue choisir_langue(const Locale& variables, std::string_view systeme);
+// navigator.languages in a page) whose language part is fr, or one of the list's
+// that `montrable` says the output can show, decides; none, French (whose texts
+// are ASCII). A malformed value is just not a match.
+Langue choisir_langue(const Locale& variables, std::string_view systeme,
+                      const Montrable& montrable);
 
 // The language that a locale or a language tag names by its part before _, -, .
 // or @ ("en_US.UTF-8", "en-GB", "de"), case aside; none for another.

@@ -1,8 +1,9 @@
 #include "options.hpp"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 #include "console/textes.hpp"
@@ -21,8 +22,10 @@ constexpr int statut_aide = 0;
 constexpr int statut_sortie_fermee = 1;
 constexpr int statut_argument_invalide = 2;
 
+// Standard error goes through the terminal as standard output does, in the
+// locale's character set; nothing can be done if it is gone.
 void sur_erreur(std::string_view texte) {
-    std::fwrite(texte.data(), 1, texte.size(), stderr);
+    static_cast<void>(terminal().ecrire_erreur(texte.data(), texte.size()));
 }
 
 // Writes to standard output through the dialogue's buffer; the exit status. Where
@@ -63,10 +66,24 @@ int montrer_version(const Programme& p) {
     return afficher(p, [&p] { ecrire_phrase(texte(Texte::version), {p.nom, version}); });
 }
 
+// Whether the output shows a language's letters: those of its texts in the shared
+// catalogue, which the games' own texts in that language use too.
+bool montrable(Langue l) {
+    const auto i = static_cast<std::size_t>(l);
+    std::string lettres;
+    for (std::size_t t = 0; t < std::size(catalogue::textes[i]); ++t) {
+        for (std::size_t f = 0; f < catalogue::nombres_de_formes[i][t]; ++f) {
+            lettres += catalogue::textes[i][t][f];
+        }
+    }
+    return terminal().sait_ecrire(lettres);
+}
+
 // The language of the texts, from the locale variables and the platform's own
-// languages, as the back-end gives them.
+// languages, as the back-end gives them, among those the output can show.
 void choisir_la_langue() {
-    fixer_langue(choisir_langue(terminal().variables_de_locale(), terminal().langues_du_systeme()));
+    fixer_langue(choisir_langue(terminal().variables_de_locale(), terminal().langues_du_systeme(),
+                                montrable));
     terminal().adopter_langue(langue());
 }
 

@@ -18,6 +18,14 @@ class Terminal {
     virtual std::size_t lire(char* tampon, std::size_t taille) = 0;
     // Writes all the bytes; false when the output is gone.
     virtual bool ecrire(const char* donnees, std::size_t taille) = 0;
+    // The same to standard error, in the same character set as standard output,
+    // with its own state: a character cut by the end of one write waits for the
+    // next write to the same stream.
+    virtual bool ecrire_erreur(const char* donnees, std::size_t taille) = 0;
+    // Whether the output shows every character of the UTF-8 `texte`, none of them
+    // as "?": a console that takes wide characters, a file or a pipe that gets
+    // UTF-8, and a page do; a POSIX locale's character set may not.
+    virtual bool sait_ecrire(std::string_view /*texte*/) const { return true; }
     // Whether standard input is a terminal: type-ahead is dropped before a question.
     virtual bool entree_interactive() const = 0;
     // Drops what the device holds that the program has not read yet.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,7 +13,10 @@
 #include "console/essai.hpp"
 #include "console/hasard.hpp"
 #include "console/lancer.hpp"
+#include "console/options.hpp"
+#include "console/phrase.hpp"
 #include "console/sortie.hpp"
+#include "console/textes.hpp"
 #include "terminal_scripte.hpp"
 
 namespace {
@@ -356,6 +361,50 @@ TEST(Lancer, LeTerminalApprendLaFinApresLaDerniereSortie) {
         EXPECT_EQ(t.fins, 1u) << c.nom;
         EXPECT_EQ(t.statut_fin, c.statut) << c.nom;
         EXPECT_EQ(t.ecrit_a_la_fin, t.transcript.size()) << c.nom;
+    }
+}
+
+std::string compose;
+
+// A sentence of the catalogue with its values, as the program writes it.
+std::string phrase(console::Texte t, std::initializer_list<console::Valeur> valeurs) {
+    compose.clear();
+    console::composer(console::texte(t), valeurs, [](std::string_view m) { compose += m; });
+    return compose;
+}
+
+// What the command line refuses, and a write error, go to the terminal's standard
+// error, which writes it in the output's character set: never past it.
+TEST(Demarrer, LesErreursPassentParLeTerminal) {
+    struct Cas {
+        const char* argument;
+        bool sortie_fermee;
+        int statut;
+        console::Texte message;  // its {1} is the argument, for a refusal
+    };
+    const Cas cas[] = {
+        {"--bogus", false, 2, console::Texte::option_inconnue},
+        {"partie", false, 2, console::Texte::argument_en_trop},
+        // With or without the system's reason: the same start, on one line.
+        {"--help", true, 1, console::Texte::erreur_ecriture},
+        {"--version", true, 1, console::Texte::erreur_ecriture},
+    };
+    ::setenv("LC_ALL", "C", 1);
+    for (const Cas& c : cas) {
+        TerminalScripte t("");
+        t.sortie_fermee = c.sortie_fermee;
+        console::brancher(t);
+        const console::Programme p{"nim", [] { return std::string_view("aide\n"); }};
+        const char* const arguments[] = {"nim", c.argument};
+        EXPECT_EQ(console::demarrer(p, 2, arguments, [] { return 0; }), c.statut) << c.argument;
+        const std::string_view nom = "nim";
+        const std::string attendu = c.statut == 2
+                                        ? phrase(c.message, {nom, std::string_view(c.argument)})
+                                        : phrase(c.message, {nom});
+        EXPECT_TRUE(t.erreurs.starts_with(attendu)) << c.argument << ": " << t.erreurs;
+        EXPECT_EQ(std::count(t.erreurs.begin(), t.erreurs.end(), '\n'), 2 - c.statut % 2)
+            << c.argument;
+        EXPECT_EQ(t.transcript, "") << c.argument;
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -56,8 +58,50 @@ const Cas cas[] = {
 };
 
 TEST(Langue, LeChoixSuitLesRegles) {
+    const auto toutes = [](Langue) { return true; };
     for (const Cas& c : cas) {
-        EXPECT_EQ(console::choisir_langue(c.variables, c.systeme), c.attendue) << c.nom;
+        EXPECT_EQ(console::choisir_langue(c.variables, c.systeme, toutes), c.attendue) << c.nom;
+    }
+}
+
+// A language whose letters the output cannot show is skipped: the next candidate
+// decides, French last. German and English stand here for any language, a
+// non-Latin one under an ASCII or a Latin-1 output.
+struct CasIllisible {
+    const char* nom;
+    console::Locale variables;
+    std::string_view systeme;
+    std::vector<Langue> illisibles;  // those the output cannot show
+    Langue attendue;
+};
+
+const CasIllisible cas_illisibles[] = {
+    {"LANGUAGE alone, nothing else", {nullptr, nullptr, nullptr, "de"}, "", {de}, fr},
+    {"the next entry of LANGUAGE", {nullptr, nullptr, nullptr, "de:en"}, "", {de}, en},
+    {"an entry of LANGUAGE, then the locale",
+     {nullptr, nullptr, "en_US.KOI8-R", "de_DE:zz"},
+     "",
+     {de},
+     en},
+    {"the locale skipped, then the system",
+     {nullptr, nullptr, "de_DE.KOI8-R", nullptr},
+     "en",
+     {de},
+     en},
+    {"LC_ALL skipped, LANG not a candidate", {"de_DE", nullptr, "en_US", nullptr}, "", {de}, fr},
+    {"the system's entries in turn", {nullptr, nullptr, nullptr, nullptr}, "de-CH:en-GB", {de}, en},
+    {"every candidate skipped", {nullptr, nullptr, "en_GB", "de"}, "de-AT:en", {de, en}, fr},
+    {"French is never skipped", {nullptr, nullptr, "en_US", "fr:en"}, "", {fr}, fr},
+    {"a showable one first", {nullptr, nullptr, nullptr, "de:en"}, "", {en}, de},
+    {"the C locale: French, no candidate", {"C", nullptr, nullptr, "de"}, "en", {en, de}, fr},
+};
+
+TEST(Langue, UneLangueQueLaSortieNeSaitMontrerEstSautee) {
+    for (const CasIllisible& c : cas_illisibles) {
+        const auto montrable = [&c](Langue l) {
+            return std::find(c.illisibles.begin(), c.illisibles.end(), l) == c.illisibles.end();
+        };
+        EXPECT_EQ(console::choisir_langue(c.variables, c.systeme, montrable), c.attendue) << c.nom;
     }
 }
 

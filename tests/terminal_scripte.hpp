@@ -21,6 +21,10 @@ class TerminalScripte final : public console::Terminal {
 
     std::size_t lire(char* tampon, std::size_t taille) override;
     bool ecrire(const char* donnees, std::size_t taille) override;
+    bool ecrire_erreur(const char* donnees, std::size_t taille) override {
+        erreurs.append(donnees, taille);
+        return true;
+    }
     bool entree_interactive() const override { return interactive_; }
     void oublier_frappe() override { ++oublis; }
     bool pause_attend() const override { return true; }
@@ -34,6 +38,7 @@ class TerminalScripte final : public console::Terminal {
     }
 
     std::string transcript;
+    std::string erreurs;       // what went to standard error
     std::size_t lectures = 0;  // reads made, the last one at end of input included
     std::size_t oublis = 0;
     bool sortie_fermee = false;      // when set, every write fails

@@ -130,13 +130,53 @@ std::uint32_t point_de_code(std::string_view c) {
     }
 }
 
+// The ASCII spelling of a code point; nullptr for one with none.
+const char* orthographe(std::uint32_t point) {
+    for (const Orthographe& o : orthographes) {
+        if (o.point == point) {
+            return o.ascii;
+        }
+    }
+    return nullptr;
+}
+
+// The bytes of a whole character, at most four, in the set, appended to `sortie`;
+// false where the set lacks it, the descriptor then back in its initial state.
+bool par_iconv(iconv_t cd, std::string_view octets, std::string& sortie) {
+    char entree[4];
+    octets.copy(entree, sizeof entree);
+    char converti[8];
+    char* dans = entree;
+    char* vers = converti;
+    std::size_t reste_entree = octets.size();
+    std::size_t reste_sortie = sizeof converti;
+    if (::iconv(cd, &dans, &reste_entree, &vers, &reste_sortie) == static_cast<std::size_t>(-1)) {
+        ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        return false;
+    }
+    sortie.append(converti, static_cast<std::size_t>(vers - converti));
+    return true;
+}
+
+// The length of the whole character that `suite` begins with; 0 for bytes that
+// begin none, and more than its size for a character cut short by its end.
+std::size_t caractere_en_tete(std::string_view suite) {
+    std::size_t n = longueur_utf8(static_cast<unsigned char>(suite[0]));
+    for (std::size_t i = 1; i < n && i < suite.size(); ++i) {
+        if ((static_cast<unsigned char>(suite[i]) & 0xc0) != 0x80) {
+            return 0;  // cut short: not a character
+        }
+    }
+    return n;
+}
+
 bool est_utf8(const std::string& jeu) {
     return normal(jeu) == "UTF8" || jeu.empty();  // a set not known: the bytes as they are
 }
 
 }  // namespace
 
-Conversion::Conversion(const std::string& jeu) {
+Conversion::Conversion(const std::string& jeu) : jeu_(jeu) {
     if (est_utf8(jeu)) {
         return;
     }
@@ -174,12 +214,7 @@ std::string_view Conversion::convertir(std::string_view texte) {
             suite.remove_prefix(1);
             continue;
         }
-        std::size_t n = longueur_utf8(tete);
-        for (std::size_t i = 1; i < n && i < suite.size(); ++i) {
-            if ((static_cast<unsigned char>(suite[i]) & 0xc0) != 0x80) {
-                n = 0;  // cut short: not a character
-            }
-        }
+        const std::size_t n = caractere_en_tete(suite);
         if (n > suite.size()) {
             reste_ = std::string(suite);  // its end comes with the next text
             break;
@@ -196,30 +231,37 @@ std::string_view Conversion::convertir(std::string_view texte) {
 }
 
 void Conversion::caractere(std::string_view octets, std::string& sortie) {
-    if (iconv_ != nullptr) {
-        char entree[4];
-        octets.copy(entree, octets.size());
-        char converti[8];
-        char* dans = entree;
-        char* vers = converti;
-        std::size_t reste_entree = octets.size();
-        std::size_t reste_sortie = sizeof converti;
-        const auto cd = static_cast<iconv_t>(iconv_);
-        if (::iconv(cd, &dans, &reste_entree, &vers, &reste_sortie) !=
-            static_cast<std::size_t>(-1)) {
-            sortie.append(converti, static_cast<std::size_t>(vers - converti));
-            return;
-        }
-        ::iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+    if (iconv_ != nullptr && par_iconv(static_cast<iconv_t>(iconv_), octets, sortie)) {
+        return;
     }
-    const std::uint32_t point = point_de_code(octets);
-    for (const Orthographe& o : orthographes) {
-        if (o.point == point) {
-            sortie += o.ascii;
-            return;
-        }
+    const char* ascii = orthographe(point_de_code(octets));
+    sortie += ascii != nullptr ? ascii : "?";
+}
+
+bool Conversion::sait_ecrire(std::string_view texte) const {
+    if (!active_) {
+        return true;  // UTF-8 or a set not known: the bytes go as they are
     }
-    sortie += '?';
+    // A descriptor of its own, so that the output's shift state stays untouched.
+    const iconv_t cd = ::iconv_open(jeu_.c_str(), "UTF-8");
+    const bool par_le_jeu = cd != reinterpret_cast<iconv_t>(-1);
+    std::string converti;
+    bool tout = true;
+    while (tout && !texte.empty()) {
+        const std::size_t n = caractere_en_tete(texte);
+        if (n == 0 || n > texte.size()) {
+            tout = false;  // not UTF-8: it would come out as "?"
+        } else if (n > 1) {
+            const std::string_view c = texte.substr(0, n);
+            tout = (par_le_jeu && par_iconv(cd, c, converti)) ||
+                   orthographe(point_de_code(c)) != nullptr;
+        }
+        texte.remove_prefix(n == 0 ? 1 : n);
+    }
+    if (par_le_jeu) {
+        ::iconv_close(cd);
+    }
+    return tout;
 }
 
 }  // namespace console::posix

@@ -33,10 +33,14 @@ class Conversion {
     // character whose end has not come yet waits for the next call. ASCII text is
     // itself; anything else is converted into a buffer that the next call reuses.
     std::string_view convertir(std::string_view texte);
+    // Whether convertir writes every character of `texte` in the set or in ASCII
+    // letters, none of them as "?". It leaves the conversion's state as it is.
+    bool sait_ecrire(std::string_view texte) const;
 
   private:
     void caractere(std::string_view octets, std::string& sortie);
 
+    std::string jeu_;
     bool active_ = false;
     void* iconv_ = nullptr;  // iconv_t, from UTF-8 to the locale's set
     std::string reste_;      // the start of a character cut by the end of the last call

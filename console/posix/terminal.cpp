@@ -47,6 +47,7 @@ class TerminalPosix final : public Terminal {
           jeu_(posix::jeu_de_la_locale()),
           codage_(posix::codage_de(jeu_)),
           conversion_(jeu_),
+          conversion_erreur_(jeu_),
           questions_(entree_terminal_) {}
 
     std::size_t lire(char* tampon, std::size_t taille) override {
@@ -54,13 +55,18 @@ class TerminalPosix final : public Terminal {
     }
 
     bool ecrire(const char* donnees, std::size_t taille) override {
-        if (conversion_.active()) {
-            const std::string_view converti = conversion_.convertir({donnees, taille});
-            questions_.suivre(converti.data(), converti.size());
-            return posix::ecrire_tout(STDOUT_FILENO, converti.data(), converti.size());
-        }
-        questions_.suivre(donnees, taille);
-        return posix::ecrire_tout(STDOUT_FILENO, donnees, taille);
+        const std::string_view texte = dans_le_jeu(conversion_, {donnees, taille});
+        questions_.suivre(texte.data(), texte.size());
+        return posix::ecrire_tout(STDOUT_FILENO, texte.data(), texte.size());
+    }
+
+    bool ecrire_erreur(const char* donnees, std::size_t taille) override {
+        const std::string_view texte = dans_le_jeu(conversion_erreur_, {donnees, taille});
+        return posix::ecrire_tout(STDERR_FILENO, texte.data(), texte.size());
+    }
+
+    bool sait_ecrire(std::string_view texte) const override {
+        return conversion_.sait_ecrire(texte);
     }
 
     bool entree_interactive() const override { return entree_terminal_; }
@@ -77,25 +83,26 @@ class TerminalPosix final : public Terminal {
     }
 
   private:
+    static std::string_view dans_le_jeu(posix::Conversion& conversion, std::string_view texte) {
+        return conversion.active() ? conversion.convertir(texte) : texte;
+    }
+
     bool attendre_touche(std::string_view invitation) override {
         termios avant{};
         if (::tcgetattr(STDIN_FILENO, &avant) != 0) {
             return false;
         }
-        if (conversion_.active()) {
-            const std::string invitation_convertie(conversion_.convertir(invitation));
-            posix::attendre_une_touche(avant, invitation_convertie, codage_);
-        } else {
-            posix::attendre_une_touche(avant, invitation, codage_);
-        }
+        const std::string invitation_convertie(dans_le_jeu(conversion_, invitation));
+        posix::attendre_une_touche(avant, invitation_convertie, codage_);
         return true;
     }
 
     bool entree_terminal_;
-    bool efface_;                   // standard output is a terminal that TERM says can clear
-    std::string jeu_;               // the locale's character set, read once at start-up
-    Touche::Codage codage_;         // how the keys come, in that set
-    posix::Conversion conversion_;  // how the text goes out, in that set
+    bool efface_;                          // standard output is a terminal that TERM says can clear
+    std::string jeu_;                      // the locale's character set, read once at start-up
+    Touche::Codage codage_;                // how the keys come, in that set
+    posix::Conversion conversion_;         // how the text goes out, in that set
+    posix::Conversion conversion_erreur_;  // the same for standard error, a stream of its own
     posix::Questions questions_;
 };
 

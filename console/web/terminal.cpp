@@ -37,6 +37,11 @@ class TerminalWeb final : public Terminal {
         return true;
     }
 
+    // The page's console shows both streams, as a terminal does.
+    bool ecrire_erreur(const char* donnees, std::size_t taille) override {
+        return ecrire(donnees, taille);
+    }
+
     bool entree_interactive() const override { return true; }
     void oublier_frappe() override { nim_oublier(); }
     bool pause_attend() const override { return true; }

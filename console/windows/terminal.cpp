@@ -1,4 +1,4 @@
-// The system's streams on Windows: the C runtime's descriptors 0 and 1, both in
+// The system's streams on Windows: the C runtime's descriptors 0, 1 and 2, all in
 // binary mode so that the reader alone decides what ends a line and the texts go
 // out byte for byte as on POSIX (the console starts a new line at a line feed
 // alone); the console API for "pause" and "CLS", and no command interpreter.
@@ -64,15 +64,81 @@ bool avec_alt(DWORD etat) {
            ((etat & RIGHT_ALT_PRESSED) != 0 && (etat & LEFT_CTRL_PRESSED) == 0);
 }
 
+// To a console, the UTF-8 text as wide characters, which it shows in any code
+// page; a character cut by the end of a write waits in `reste` for the next one.
+bool ecrire_console(HANDLE console, std::string& reste, std::string_view texte) {
+    std::string tout = reste + std::string(texte);
+    std::size_t fin = tout.size();
+    // Back over an incomplete last character, at most three bytes.
+    for (std::size_t i = 1; i <= 3 && i <= tout.size(); ++i) {
+        const auto c = static_cast<unsigned char>(tout[tout.size() - i]);
+        if ((c & 0xc0) != 0x80) {
+            const std::size_t longueur = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 1;
+            if (longueur > i) {
+                fin = tout.size() - i;
+            }
+            break;
+        }
+    }
+    reste = tout.substr(fin);
+    if (fin == 0) {
+        return true;
+    }
+    const int n = ::MultiByteToWideChar(CP_UTF8, 0, tout.data(), static_cast<int>(fin), nullptr, 0);
+    std::wstring large(static_cast<std::size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, tout.data(), static_cast<int>(fin), large.data(), n);
+    const wchar_t* p = large.data();
+    DWORD a_ecrire = static_cast<DWORD>(large.size());
+    while (a_ecrire > 0) {
+        DWORD ecrits = 0;
+        if (::WriteConsoleW(console, p, a_ecrire, &ecrits, nullptr) == 0 || ecrits == 0) {
+            return false;
+        }
+        p += ecrits;
+        a_ecrire -= ecrits;
+    }
+    return true;
+}
+
+// To a file or a pipe, the bytes as they are: UTF-8.
+bool ecrire_octets(int fd, const char* donnees, std::size_t taille) {
+    while (taille > 0) {
+        const int n = ::_write(fd, donnees, static_cast<unsigned>(taille));
+        if (n <= 0) {
+            return false;
+        }
+        donnees += n;
+        taille -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// An output stream: the console's wide characters where it is one, else UTF-8.
+struct Flux {
+    explicit Flux(DWORD quel, int descripteur)
+        : handle(::GetStdHandle(quel)), fd(descripteur), console(est_console(handle)) {
+        ::_setmode(fd, _O_BINARY);
+    }
+
+    bool ecrire(const char* donnees, std::size_t taille) {
+        return console ? ecrire_console(handle, reste, {donnees, taille})
+                       : ecrire_octets(fd, donnees, taille);
+    }
+
+    HANDLE handle;
+    int fd;
+    bool console;
+    std::string reste;  // the start of a character cut by the end of the last write to the console
+};
+
 class TerminalWindows final : public Terminal {
   public:
     TerminalWindows()
         : entree_(::GetStdHandle(STD_INPUT_HANDLE)),
-          sortie_(::GetStdHandle(STD_OUTPUT_HANDLE)),
           entree_console_(est_console(entree_)),
-          sortie_console_(est_console(sortie_)) {
+          sortie_(STD_OUTPUT_HANDLE, 1),
+          erreur_(STD_ERROR_HANDLE, 2) {
         ::_setmode(0, _O_BINARY);
-        ::_setmode(1, _O_BINARY);
     }
 
     std::size_t lire(char* tampon, std::size_t taille) override {
@@ -81,18 +147,11 @@ class TerminalWindows final : public Terminal {
     }
 
     bool ecrire(const char* donnees, std::size_t taille) override {
-        if (sortie_console_) {
-            return ecrire_console({donnees, taille});
-        }
-        while (taille > 0) {
-            const int n = ::_write(1, donnees, static_cast<unsigned>(taille));
-            if (n <= 0) {
-                return false;
-            }
-            donnees += n;
-            taille -= static_cast<std::size_t>(n);
-        }
-        return true;
+        return sortie_.ecrire(donnees, taille);
+    }
+
+    bool ecrire_erreur(const char* donnees, std::size_t taille) override {
+        return erreur_.ecrire(donnees, taille);
     }
 
     bool entree_interactive() const override { return entree_console_; }
@@ -101,7 +160,7 @@ class TerminalWindows final : public Terminal {
 
     // Off a console both commands do nothing, as on POSIX through a pipe.
     bool pause_attend() const override { return entree_console_; }
-    bool cls_efface() const override { return sortie_console_; }
+    bool cls_efface() const override { return sortie_.console; }
 
     // The user's interface language, after the locale variables (as Wine passes
     // them): its tag ("de-DE"), which the list of languages matches.
@@ -122,56 +181,18 @@ class TerminalWindows final : public Terminal {
 
     void cls() override {
         CONSOLE_SCREEN_BUFFER_INFO info{};
-        if (::GetConsoleScreenBufferInfo(sortie_, &info) == 0) {
+        if (::GetConsoleScreenBufferInfo(sortie_.handle, &info) == 0) {
             return;
         }
         const DWORD cases = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
         const COORD origine{0, 0};
         DWORD faites = 0;
-        ::FillConsoleOutputCharacterA(sortie_, ' ', cases, origine, &faites);
-        ::FillConsoleOutputAttribute(sortie_, info.wAttributes, cases, origine, &faites);
-        ::SetConsoleCursorPosition(sortie_, origine);
+        ::FillConsoleOutputCharacterA(sortie_.handle, ' ', cases, origine, &faites);
+        ::FillConsoleOutputAttribute(sortie_.handle, info.wAttributes, cases, origine, &faites);
+        ::SetConsoleCursorPosition(sortie_.handle, origine);
     }
 
   private:
-    // To a console, the UTF-8 text as wide characters, which it shows in any code
-    // page; a character cut by the end of a write waits for the next one. To a file
-    // or a pipe, the bytes go as they are: UTF-8.
-    bool ecrire_console(std::string_view texte) {
-        std::string tout = reste_ + std::string(texte);
-        std::size_t fin = tout.size();
-        // Back over an incomplete last character, at most three bytes.
-        for (std::size_t i = 1; i <= 3 && i <= tout.size(); ++i) {
-            const auto c = static_cast<unsigned char>(tout[tout.size() - i]);
-            if ((c & 0xc0) != 0x80) {
-                const std::size_t longueur = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 1;
-                if (longueur > i) {
-                    fin = tout.size() - i;
-                }
-                break;
-            }
-        }
-        reste_ = tout.substr(fin);
-        if (fin == 0) {
-            return true;
-        }
-        const int n =
-            ::MultiByteToWideChar(CP_UTF8, 0, tout.data(), static_cast<int>(fin), nullptr, 0);
-        std::wstring large(static_cast<std::size_t>(n), L'\0');
-        ::MultiByteToWideChar(CP_UTF8, 0, tout.data(), static_cast<int>(fin), large.data(), n);
-        const wchar_t* p = large.data();
-        DWORD reste = static_cast<DWORD>(large.size());
-        while (reste > 0) {
-            DWORD ecrits = 0;
-            if (::WriteConsoleW(sortie_, p, reste, &ecrits, nullptr) == 0 || ecrits == 0) {
-                return false;
-            }
-            p += ecrits;
-            reste -= ecrits;
-        }
-        return true;
-    }
-
     // Ctrl-C stays with the console's own handler: it ends the program here too. The
     // characters of the key presses go through the same decoder as a terminal's
     // bytes on POSIX: a console that passes a terminal's input on as characters
@@ -208,10 +229,9 @@ class TerminalWindows final : public Terminal {
     }
 
     HANDLE entree_;
-    HANDLE sortie_;
     bool entree_console_;
-    bool sortie_console_;
-    std::string reste_;  // the start of a character cut by the end of the last write to the console
+    Flux sortie_;
+    Flux erreur_;  // its own cut character: the two streams never mix
 };
 
 }  // namespace

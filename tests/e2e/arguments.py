@@ -1,82 +1,271 @@
 #!/usr/bin/env python3
 """The command line of a game, as GNU programs answer it.
 
-usage: arguments.py PROGRAM [wine]
+usage: arguments.py PROGRAM [wine] [CASE]
+       arguments.py --liste
 
-Each case gives the arguments, the stream that must hold the answer (the other
-one staying empty), the exit status, and whether the game started. With `wine`
-the program is a Windows build, run under Wine. The input is empty, so a game
-that starts ends at once on the end-of-input line, with status 1. Then --help and
---version to a full disk (/dev/full): status 1 and a write error on stderr.
+Each case is one test of its own; --liste names them. Without CASE, all of them
+run. With `wine` the program is a Windows build, run under Wine. A case that
+needs /dev/full where there is none exits with status 77, a skip.
+
+Each case of the table gives the arguments, the stream that must hold the answer
+(the other one staying empty), the exit status, and whether the game started.
+The input is empty, so a game that starts ends at once on the end-of-input line,
+with status 1. Then --help and --version to a full disk (/dev/full): status 1 and
+a write error on stderr.
+
+Then the messages of standard error in the locale's character set, in every
+language of the list: an unknown option, a word too many and a write error under
+a UTF-8, a KOI8-R and a Latin-1 locale (which need not be installed: the codeset
+is read from the name). The bytes decode in that set, each character of the
+catalogue's message comes as itself where the set has it and in ASCII letters
+otherwise, never as "?" nor as its UTF-8 bytes; a language whose letters the set
+cannot show is not chosen, French is. With no locale variable at all the set is
+ASCII: a language of another script plays French. Under Wine a file or a pipe
+gets UTF-8 whatever the locale, and a console shows the message's letters.
 """
 import os
+import re
 import subprocess
 import sys
+import unicodedata
 
-from fixtures import FIN_SAISIE
+from fixtures import FIN_SAISIE, RACINE, en_langue, langues
+
+sys.path.insert(0, os.path.join(RACINE, "console"))
+import catalogue  # noqa: E402  (the catalogue's reader, console/catalogue.py)
 
 os.environ["LC_ALL"] = "C"  # the transcripts are French: the C locale, whatever the developer's
 
 INTRODUCTION = b"JEUX de NIM"
+SAUT = 77  # the status of a case this machine cannot set up
 
 
-def cas(nom):
+def table(nom):
     return [
-        # arguments, stream, status, game started, text the answer holds
-        ([], "stdout", 1, True, FIN_SAISIE.strip()),
-        (["--help"], "stdout", 0, False, f"Usage : {nom} [OPTION]".encode()),
-        (["--version"], "stdout", 0, False, f"{nom} (nim-allumettes) ".encode()),
-        (["--aide"], "stderr", 2, False, b"option non reconnue '--aide'"),
-        (["-x"], "stderr", 2, False, b"option non reconnue '-x'"),
-        (["partie"], "stderr", 2, False, b"argument en trop 'partie'"),
-        (["--help", "partie"], "stdout", 0, False, b"--version  affiche la version"),
-        (["--", "--help"], "stderr", 2, False, b"argument en trop '--help'"),
+        # name, arguments, stream, status, game started, text the answer holds
+        ("sans argument", [], "stdout", 1, True, FIN_SAISIE.strip()),
+        ("--help", ["--help"], "stdout", 0, False, f"Usage : {nom} [OPTION]".encode()),
+        ("--version", ["--version"], "stdout", 0, False, f"{nom} (nim-allumettes) ".encode()),
+        ("--aide", ["--aide"], "stderr", 2, False, b"option non reconnue '--aide'"),
+        ("-x", ["-x"], "stderr", 2, False, b"option non reconnue '-x'"),
+        ("partie", ["partie"], "stderr", 2, False, b"argument en trop 'partie'"),
+        ("--help partie", ["--help", "partie"], "stdout", 0, False, b"--version  affiche la version"),
+        ("fin des options, --help", ["--", "--help"], "stderr", 2, False, b"argument en trop '--help'"),
     ]
 
 
-def main():
-    programme = sys.argv[1]
-    sous_wine = len(sys.argv) > 2 and sys.argv[2] == "wine"
+def lancer(commande, env, stdout=subprocess.PIPE):
+    return subprocess.run(commande, stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.PIPE,
+                          timeout=120, env=env)
+
+
+def un_cas_de_la_table(commande, env, arguments, flux, statut, partie, texte):
+    fini = lancer(commande + arguments, env)
+    sorties = {"stdout": fini.stdout, "stderr": fini.stderr}
+    autre = sorties["stderr" if flux == "stdout" else "stdout"]
+    erreurs = []
+    if fini.returncode != statut:
+        erreurs.append(f"status {fini.returncode}, expected {statut}")
+    if texte not in sorties[flux]:
+        erreurs.append(f"{flux} lacks {texte!r}: {sorties[flux][:200]!r}")
+    if autre:
+        erreurs.append(f"the other stream is not empty: {autre[:200]!r}")
+    if (INTRODUCTION in fini.stdout) != partie:
+        erreurs.append("the game started" if not partie else "the game did not start")
+    if flux == "stderr" and sorties[flux].count(b"\n") != 2:
+        erreurs.append("not one line naming the argument and one pointing to --help")
+    return erreurs
+
+
+def disque_plein(commande, env, nom, argument):
+    with open("/dev/full", "wb") as plein:
+        fini = lancer(commande + [argument], env, stdout=plein)
+    attendu = f"{nom} : erreur d'ecriture".encode()
+    if fini.returncode != 1 or not fini.stderr.startswith(attendu) or fini.stderr.count(b"\n") != 1:
+        return [f"status {fini.returncode}, stderr {fini.stderr[:200]!r}"]
+    return []
+
+
+# The messages of standard error: the arguments, whether standard output is a full
+# disk, the exit status, the catalogue's texts (either may come) and what the
+# program writes after them, and the values of their placeholders after the
+# program's name (None: the system's own words).
+MESSAGES = {
+    "option inconnue": (["--bogus"], False, 2, ["option_inconnue"], "", ["--bogus"]),
+    "argument en trop": (["partie"], False, 2, ["argument_en_trop"], "", ["partie"]),
+    "erreur d'ecriture": (["--help"], True, 1, ["erreur_ecriture_cause", "erreur_ecriture"], "\n",
+                          [None]),
+}
+JEUX = ["UTF-8", "KOI8-R", "ISO-8859-1"]
+
+
+def textes_du_catalogue(code):
+    """The shared catalogue's texts in a language (None: French), by msgctxt."""
+    chemin = os.path.join(RACINE, "console", "po", f"{code}.po" if code else "console.pot")
+    return {e["msgctxt"]: (e["msgstr"] if code else catalogue.francais(e))
+            for e in catalogue.lire(chemin) if e.get("msgctxt")}
+
+
+def en_lettres_ascii(c):
+    """Whether the program writes a character that a set lacks in ASCII letters: its
+    table spells the Latin letters and the punctuation, no other script."""
+    categorie = unicodedata.category(c)
+    return categorie[0] in "PZ" or (categorie[0] == "L" and unicodedata.name(c, "").startswith("LATIN"))
+
+
+def dans_le_jeu(c, jeu):
+    try:
+        c.encode(jeu)
+        return True
+    except UnicodeEncodeError:
+        return False
+
+
+def montrable(code, jeu):
+    """Whether a set shows every letter of a language's texts."""
+    lettres = {c for formes in textes_du_catalogue(code).values() for t in formes for c in t}
+    return all(dans_le_jeu(c, jeu) or en_lettres_ascii(c) for c in lettres)
+
+
+def motif(modele, jeu, valeurs):
+    """The pattern of a message in a set: each character as itself where the set has
+    it, else one to three ASCII letters or signs (no "?"); a placeholder its value,
+    or the system's words."""
+    morceaux = []
+    for i, morceau in enumerate(re.split(r"\{([0-9])\}", modele)):
+        if i % 2:
+            valeur = valeurs[int(morceau)]
+            morceaux.append(r"[ -~]+" if valeur is None else re.escape(valeur))
+            continue
+        for c in morceau:
+            morceaux.append(re.escape(c) if c < "\x80" or dans_le_jeu(c, jeu) else r"[ ->@-~]{1,3}")
+    return "".join(morceaux)
+
+
+def verifier(octets, jeu, modeles, valeurs):
+    """What is wrong with the bytes of a message written in a set."""
+    try:
+        lu = octets.decode(jeu)
+    except UnicodeDecodeError as erreur:
+        return [f"not {jeu}: {erreur}: {octets[:200]!r}"]
+    erreurs = []
+    attendus = [re.sub(r"\{([0-9])\}", lambda m: valeurs[int(m.group(1))] or "", m) for m in modeles]
+    etrangers = sorted({c for c in lu if c >= "\x80"} - {c for m in modeles for c in m})
+    if etrangers:
+        erreurs.append(f"characters that are not the message's: {etrangers}")
+    if any(octets == a.encode() for a in attendus if not a.isascii()) and jeu != "UTF-8":
+        erreurs.append("the UTF-8 bytes of the message")
+    if not any(re.fullmatch(motif(m, jeu, valeurs), lu) for m in modeles):
+        erreurs.append(f"not the catalogue's message {attendus[0]!r} in {jeu}: {lu[:300]!r}")
+    return erreurs
+
+
+def sans_locale():
+    """The environment without any locale variable."""
+    return {k: v for k, v in os.environ.items() if not (k.startswith("LC_") or k in ("LANG", "LANGUAGE"))}
+
+
+def message(commande, env, nom, jeu, code, quoi):
+    """A message of standard error in a set, the language `code` asked: that
+    language's where the set shows it, French's otherwise."""
+    arguments, plein, statut, noms, fin, valeurs = MESSAGES[quoi]
+    if plein:
+        with open("/dev/full", "wb") as disque:
+            fini = lancer(commande + arguments, env, stdout=disque)
+    else:
+        fini = lancer(commande + arguments, env)
+    choisie = code if montrable(code, jeu) else None
+    textes = textes_du_catalogue(choisie)
+    modeles = [textes[n][0] + fin for n in noms]
+    erreurs = [] if fini.returncode == statut else [f"status {fini.returncode}, expected {statut}"]
+    if not plein and fini.stdout:
+        erreurs.append(f"standard output is not empty: {fini.stdout[:200]!r}")
+    return erreurs + verifier(fini.stderr, jeu, modeles, [nom] + valeurs)
+
+
+def en_console(exe, code):
+    """--bogus in a Wine console, in a language: the console shows the message."""
+    import pty
+    from ecran import Ecran
+    from wine import Console
+
+    class ConsoleAvecArguments(Console):
+        def __init__(self, commande, env):  # Console's, with the program's arguments
+            pid, maitre = pty.fork()
+            if pid == 0:
+                os.execvpe(commande[0], commande, env)
+            Ecran.__init__(self, maitre)
+            self.pid = pid
+
+    nom = os.path.basename(exe).removesuffix(".exe")
+    texte = textes_du_catalogue(code)["option_inconnue"][0].replace("{0}", nom).replace("{1}", "--bogus")
+    # The language by LANG, the terminal in UTF-8 by LC_CTYPE (an installed locale), as
+    # Wine draws the console in it.
+    env = dict(os.environ, WINEDEBUG="-all", **en_langue(code), LC_CTYPE="C.UTF-8")
+    c = ConsoleAvecArguments(["wine", exe, "--bogus"], env)
+    try:
+        for ligne in texte.splitlines():
+            c.attendre(ligne.encode())
+        statut = c.fermer()
+    except AssertionError as erreur:
+        os.kill(c.pid, 9)
+        return [str(erreur)]
+    return [] if statut == 2 else [f"status {statut}, expected 2"]
+
+
+def nom_de_cas(nom):
+    return re.sub(r"[^a-z0-9]+", "-", nom.lower()).strip("-")
+
+
+def les_cas(programme, sous_wine):
     nom = os.path.basename(programme).removesuffix(".exe")
     commande = ["wine", programme] if sous_wine else [programme]
     env = dict(os.environ, WINEDEBUG="-all")
-    echecs = 0
-    table = cas(nom)
-    for arguments, flux, statut, partie, texte in table:
-        fini = subprocess.run(commande + arguments, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=120, env=env)
-        sorties = {"stdout": fini.stdout, "stderr": fini.stderr}
-        autre = sorties["stderr" if flux == "stdout" else "stdout"]
-        erreurs = []
-        if fini.returncode != statut:
-            erreurs.append(f"status {fini.returncode}, expected {statut}")
-        if texte not in sorties[flux]:
-            erreurs.append(f"{flux} lacks {texte!r}: {sorties[flux][:200]!r}")
-        if autre:
-            erreurs.append(f"the other stream is not empty: {autre[:200]!r}")
-        if (INTRODUCTION in fini.stdout) != partie:
-            erreurs.append("the game started" if not partie else "the game did not start")
-        if flux == "stderr" and sorties[flux].count(b"\n") != 2:
-            erreurs.append("not one line naming the argument and one pointing to --help")
-        if erreurs:
-            echecs += 1
-            print(f"FAILED: {nom} {' '.join(arguments)}: {'; '.join(erreurs)}")
-        else:
-            print(f"ok: {nom} {' '.join(arguments)}")
-    plein = os.path.exists("/dev/full")
-    for arguments in (["--help"], ["--version"]) if plein else ():
-        with open("/dev/full", "wb") as disque_plein:
-            fini = subprocess.run(commande + arguments, stdin=subprocess.DEVNULL,
-                                  stdout=disque_plein, stderr=subprocess.PIPE, timeout=120, env=env)
-        attendu = f"{nom} : erreur d'ecriture".encode()
-        if fini.returncode != 1 or not fini.stderr.startswith(attendu) or fini.stderr.count(b"\n") != 1:
-            echecs += 1
-            print(f"FAILED: {nom} {arguments[0]} > /dev/full: status {fini.returncode}, "
-                  f"stderr {fini.stderr[:200]!r}")
-        else:
-            print(f"ok: {nom} {arguments[0]} > /dev/full")
-    total = len(table) + (2 if plein else 0)
-    print(f"{total - echecs} passed, {echecs} failed")
+    cas = {}
+    for (titre, *ligne) in table(nom):
+        cas[titre] = lambda ligne=ligne: un_cas_de_la_table(commande, env, *ligne)
+    for argument in ("--help", "--version"):
+        cas[f"{argument} > /dev/full"] = lambda a=argument: disque_plein(commande, env, nom, a)
+    for jeu in JEUX:
+        for code in langues():
+            variables = dict(sans_locale(), WINEDEBUG="-all", LANG=f"{code}.{jeu}")
+            for quoi in MESSAGES:
+                # Windows writes UTF-8 to a file or a pipe, whatever the locale.
+                cas[f"{jeu} {code} {quoi}"] = lambda v=variables, j=jeu, c=code, q=quoi: message(
+                    commande, v, nom, "UTF-8" if sous_wine else j, c, q)
+    for code in langues():
+        variables = dict(sans_locale(), WINEDEBUG="-all", LANGUAGE=code)
+        cas[f"sans locale, LANGUAGE={code}"] = lambda v=variables, c=code: message(
+            commande, v, nom, "UTF-8" if sous_wine else "ascii", c, "option inconnue")
+        if sous_wine:
+            cas[f"console {code}"] = lambda c=code: en_console(programme, c)
+    return {nom_de_cas(titre): essai for titre, essai in cas.items()}
+
+
+def essayer(nom, essai):
+    erreurs = essai()
+    print(f"FAILED: {nom}: {'; '.join(erreurs)}" if erreurs else f"ok: {nom}")
+    return 1 if erreurs else 0
+
+
+def main():
+    if sys.argv[1:] == ["--liste"]:
+        print("\n".join(les_cas("", False)))
+        return 0
+    programme, *reste = sys.argv[1:]
+    sous_wine = reste[:1] == ["wine"]
+    reste = reste[1:] if sous_wine else reste
+    cas = les_cas(programme, sous_wine)
+    if not os.path.exists("/dev/full"):
+        cas = {n: e for n, e in cas.items() if "dev-full" not in n and "erreur-d-ecriture" not in n}
+    if reste:
+        if reste[0] not in cas:
+            print(f"skipped: {reste[0]}: no /dev/full here")
+            return SAUT
+        return essayer(reste[0], cas[reste[0]])
+    echecs = sum(essayer(n, e) for n, e in cas.items())
+    print(f"{len(cas) - echecs} passed, {echecs} failed")
     return 1 if echecs else 0
 
 

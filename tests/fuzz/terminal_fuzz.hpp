@@ -38,6 +38,8 @@ class TerminalFuzz final : public console::Terminal {
         return true;
     }
 
+    bool ecrire_erreur(const char* /*donnees*/, std::size_t /*taille*/) override { return true; }
+
     bool entree_interactive() const override { return false; }
     void oublier_frappe() override {}
     bool pause_attend() const override { return false; }
