@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -22,10 +23,16 @@ constexpr int statut_aide = 0;
 constexpr int statut_sortie_fermee = 1;
 constexpr int statut_argument_invalide = 2;
 
-// Standard error goes through the terminal as standard output does, in the
-// locale's character set; nothing can be done if it is gone.
-void sur_erreur(std::string_view texte) {
-    static_cast<void>(terminal().ecrire_erreur(texte.data(), texte.size()));
+// A message of standard error, composed whole and then written in one go, so that
+// no other output comes between its pieces: through the terminal, as standard
+// output goes, in the locale's character set. Nothing can be done if it is gone.
+void dire_erreur(std::string_view modele, std::initializer_list<Valeur> valeurs,
+                 std::string_view fin = {}) {
+    static std::string message;
+    message.clear();
+    composer(modele, valeurs, [](std::string_view morceau) { message += morceau; });
+    message += fin;
+    static_cast<void>(terminal().ecrire_erreur(message.data(), message.size()));
 }
 
 // Writes to standard output through the dialogue's buffer; the exit status. Where
@@ -39,18 +46,17 @@ int afficher(const Programme& p, Ecrire ecrire_texte) {
     } catch (const SortieFermee&) {
         const int erreur = errno;  // the failed write's
         if (erreur != 0) {
-            composer(texte(Texte::erreur_ecriture_cause),
-                     {p.nom, std::string_view(std::strerror(erreur))}, sur_erreur);
+            dire_erreur(texte(Texte::erreur_ecriture_cause),
+                        {p.nom, std::string_view(std::strerror(erreur))}, "\n");
         } else {
-            composer(texte(Texte::erreur_ecriture), {p.nom}, sur_erreur);
+            dire_erreur(texte(Texte::erreur_ecriture), {p.nom}, "\n");
         }
-        sur_erreur("\n");
         return statut_sortie_fermee;
     }
 }
 
 int refuser(const Programme& p, Texte quoi, std::string_view argument) {
-    composer(texte(quoi), {p.nom, argument}, sur_erreur);
+    dire_erreur(texte(quoi), {p.nom, argument});
     return statut_argument_invalide;
 }
 

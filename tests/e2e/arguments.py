@@ -28,6 +28,7 @@ import os
 import re
 import subprocess
 import sys
+import time
 import unicodedata
 
 from fixtures import FIN_SAISIE, RACINE, en_langue, langues
@@ -184,6 +185,14 @@ def message(commande, env, nom, jeu, code, quoi):
     return erreurs + verifier(fini.stderr, jeu, modeles, [nom] + valeurs)
 
 
+def sans_sequences(lu):
+    """The text that a Wine console drew on a fresh screen, without the sequences that
+    may fall inside a line: the cursor hidden and shown around each write, a line's
+    end erased, and a move forward over blank cells, which are spaces there."""
+    texte = re.sub(rb"\x1b\[\?25[lh]|\x1b\[K", b"", lu)
+    return re.sub(rb"\x1b\[([0-9]*)C", lambda m: b" " * int(m.group(1) or 1), texte)
+
+
 def en_console(exe, code):
     """--bogus in a Wine console, in a language: the console shows the message."""
     import pty
@@ -204,9 +213,14 @@ def en_console(exe, code):
     # Wine draws the console in it.
     env = dict(os.environ, WINEDEBUG="-all", **en_langue(code), LC_CTYPE="C.UTF-8")
     c = ConsoleAvecArguments(["wine", exe, "--bogus"], env)
+    lignes = [ligne.encode() for ligne in texte.splitlines()]
+    fin = time.monotonic() + 60
+    while not all(l in (ecran := sans_sequences(c.lu)) for l in lignes):
+        if time.monotonic() > fin:
+            os.kill(c.pid, 9)
+            return [f"the console does not show {texte!r}: {ecran[-300:]!r}"]
+        c.lire(0.2)
     try:
-        for ligne in texte.splitlines():
-            c.attendre(ligne.encode())
         statut = c.fermer()
     except AssertionError as erreur:
         os.kill(c.pid, 9)
