@@ -253,6 +253,7 @@ bool Conversion::sait_ecrire(std::string_view texte) const {
             tout = false;  // not UTF-8: it would come out as "?"
         } else if (n > 1) {
             const std::string_view c = texte.substr(0, n);
+            converti.clear();
             tout = (par_le_jeu && par_iconv(cd, c, converti)) ||
                    orthographe(point_de_code(c)) != nullptr;
         }
