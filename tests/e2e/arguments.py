@@ -144,6 +144,15 @@ def motif(modele, jeu, valeurs):
     return "".join(morceaux)
 
 
+def en_utf8(octets, modeles, valeurs):
+    """Whether the bytes are the message's in UTF-8, with letters beyond ASCII."""
+    try:
+        lu = octets.decode("UTF-8")
+    except UnicodeDecodeError:
+        return False
+    return not lu.isascii() and any(re.fullmatch(motif(m, "UTF-8", valeurs), lu) for m in modeles)
+
+
 def verifier(octets, jeu, modeles, valeurs):
     """What is wrong with the bytes of a message written in a set."""
     try:
@@ -155,7 +164,7 @@ def verifier(octets, jeu, modeles, valeurs):
     etrangers = sorted({c for c in lu if c >= "\x80"} - {c for m in modeles for c in m})
     if etrangers:
         erreurs.append(f"characters that are not the message's: {etrangers}")
-    if any(octets == a.encode() for a in attendus if not a.isascii()) and jeu != "UTF-8":
+    if jeu != "UTF-8" and en_utf8(octets, modeles, valeurs):
         erreurs.append("the UTF-8 bytes of the message")
     if not any(re.fullmatch(motif(m, jeu, valeurs), lu) for m in modeles):
         erreurs.append(f"not the catalogue's message {attendus[0]!r} in {jeu}: {lu[:300]!r}")
