@@ -23,18 +23,13 @@ set(NIM_ID org.nim_allumettes)  # the reverse-DNS root of the AppStream ids
 set(NIM_ICONES ${PROJECT_SOURCE_DIR}/paquet/icones)
 
 # The packages' texts in every language: English, the desktop files' and metainfo's
-# own, and a PO file a language in paquet/po (French, and each of LINGUAS that has
-# one), merged by gettext's msgfmt at install time.
+# own, and a PO file a language in paquet/po (French and each of LINGUAS but
+# English: cmake/langues.cmake sees they are there), merged by gettext's msgfmt at
+# install time.
 find_program(NIM_MSGFMT msgfmt)
 set(NIM_PO_PAQUET ${CMAKE_CURRENT_BINARY_DIR}/po-paquet)
-file(STRINGS ${PROJECT_SOURCE_DIR}/LINGUAS codes_paquet REGEX "^[a-z]")
-set(langues_paquet fr)
-foreach(code IN LISTS codes_paquet)
-    string(REGEX REPLACE "[ #].*" "" code "${code}")
-    if(EXISTS ${PROJECT_SOURCE_DIR}/paquet/po/${code}.po)
-        list(APPEND langues_paquet ${code})
-    endif()
-endforeach()
+set(langues_paquet fr ${NIM_LANGUES})
+list(REMOVE_ITEM langues_paquet en)
 file(MAKE_DIRECTORY ${NIM_PO_PAQUET})
 foreach(code IN LISTS langues_paquet)
     configure_file(${PROJECT_SOURCE_DIR}/paquet/po/${code}.po ${NIM_PO_PAQUET}/${code}.po COPYONLY)
@@ -85,13 +80,7 @@ endfunction()
 # fails). English goes to man6/, where man looks without a language.
 find_program(NIM_PO4A_TRADUIRE po4a-translate)
 set(NIM_PO_MANUELS ${PROJECT_SOURCE_DIR}/paquet/documents/po)
-set(langues_manuels)
-foreach(code IN LISTS codes_paquet)
-    string(REGEX REPLACE "[ #].*" "" code "${code}")
-    if(EXISTS ${NIM_PO_MANUELS}/${code}.po)
-        list(APPEND langues_manuels ${code})
-    endif()
-endforeach()
+set(langues_manuels ${NIM_LANGUES})
 if(langues_manuels AND NOT NIM_PO4A_TRADUIRE)
     message(WARNING "po4a-translate not found: the manual pages are installed in French only")
     set(langues_manuels)
@@ -173,8 +162,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The languages, by the English names their PO files' Language-Team gives.
 set(noms_langues French)
-foreach(code IN LISTS codes_paquet)
-    string(REGEX REPLACE "[ #].*" "" code "${code}")
+foreach(code IN LISTS NIM_LANGUES)
     file(STRINGS ${PROJECT_SOURCE_DIR}/console/po/${code}.po equipe REGEX "^\"Language-Team: ")
     string(REGEX REPLACE "^\"Language-Team: ([^<\\]*).*$" "\\1" nom "${equipe}")
     string(STRIP "${nom}" nom)

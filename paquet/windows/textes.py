@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the Windows release's texts in every language from its catalogue
-(paquet/windows/po): French, the msgid, then each language of LINGUAS that has a
-PO file there, in the list's order.
+(paquet/windows/po): French, the msgid, then each language of LINGUAS, in the
+list's order (a language lacking its PO file there is a fault).
 
 usage: textes.py LINGUAS PO_FOLDER VERSION OUT_FOLDER
 
@@ -115,11 +115,9 @@ def main():
     langues, fautes = [], []
     for code in [None] + codes:
         po = os.path.join(dossier, f"{code}.po") if code else pot
-        if code and not os.path.exists(po):
-            continue  # a language may come to the games before their Windows release
         try:
             liste = catalogue.lire(po)
-        except ValueError as erreur:
+        except (OSError, ValueError) as erreur:
             fautes.append(f"{po}: {erreur}")
             continue
         textes, erreurs = textes_de(liste, modele, po, code is not None)
