@@ -1,131 +1,311 @@
 #!/usr/bin/env python3
-"""A language from its PO files alone: copies the source tree, adds a language "xx"
-whose PO files are copies of the English ones, with its line in LINGUAS and
-nothing else, builds both games, and plays each English fixture under LANG=xx.UTF-8:
-the transcript is the English one, byte for byte. Its title has letters of its
-own: in a UTF-8 locale they come as they are, in a Latin-1 one converted, and
-with no locale at all spelled in ASCII.
+"""A language added as a translator adds one, its seven PO files and its line in
+LINGUAS and nothing else, in a copy of the tree: the pseudo-language of
+pseudo_langue.py, in Cyrillic with three plural forms. Everything is built for
+it, from nothing, and checked. Each case is a test of its own:
 
-usage: nouvelle_langue.py SOURCE_FOLDER
-       nouvelle_langue.py SOURCE_FOLDER --wine
+usage: nouvelle_langue.py --liste               the games' cases, one CASE/LOCALE a line
+       nouvelle_langue.py construire SOURCE COPY
+       nouvelle_langue.py jouer COPY CASE/LOCALE
+       nouvelle_langue.py pages COPY
+       nouvelle_langue.py sans-po SOURCE
+       nouvelle_langue.py paquet SOURCE
+       nouvelle_langue.py windows SOURCE
 
-With --wine, the Windows builds of the copy under Wine: in a console (a
-pseudo-terminal, whose screen Wine draws from the console's own characters) the
-title shows its letters, never as the bytes of a code page; redirected to a
-file, the output is UTF-8.
+- construire: the copy with the language in COPY, and its native build (the games,
+  the manual pages) in COPY/build/natif.
+- jouer: an English fixture played in the language by the copy's game, through a
+  pipe: the transcript is the English one in the pseudo-language, each text with
+  a count in the form Russian's rule gives its number; in a UTF-8 locale as it is,
+  in a KOI8-R one (a single-byte set of its script) converted, and in Latin-1 and
+  with no locale at all, which lack its letters, a "?" for each.
+- pages: the pages of the copy (emscripten): each holds the language's texts, the
+  game's among them, the index a section in it, the site a manifest of it.
+- sans-po: a language of LINGUAS that lacks PO files stops CMake's configure at
+  once, every missing file named with the command that makes it.
+- paquet: the copy's Debian package, checked by the copy's own tests/paquet.sh.
+- windows: the copy's Windows release: the title in a Wine console and in a file,
+  then the zip and the installer checked by the copy's tests/e2e/windows_paquet.py.
+
+A case whose tools are missing (emcc; Wine's and the package's are their
+scripts' to have) ends with status 77, a skip, but fails under CI (CI set).
 """
-import glob
+import base64
+import json
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 
 from fixtures import FIXTURES, ecart, en_langue, hors_hasard, langue_du_cas, par_tube
+import pseudo_langue
+from pseudo_langue import CODE, forme, lettres
 
-CODE = "xx"
-# The English title, and the new language's, with letters beyond ASCII: as each
-# locale's character set shows it.
-TITRE_ANGLAIS = "GAMES of NIM"
-TITRE = "SPIELE mit Streichh\u00f6lzern \u2013 NIM"
+# The locales a game plays in: their variables and how the transcript's text is
+# written in their character set.
 LOCALES = {
-    "UTF-8": (en_langue(CODE), TITRE.encode()),
-    "ISO-8859-1": (dict(en_langue(CODE), LANG=f"{CODE}_XX.ISO-8859-1"), b"SPIELE mit Streichh\xf6lzern - NIM"),
-    "sans locale": ({"LC_ALL": "", "LC_MESSAGES": "", "LANG": "", "LANGUAGE": CODE},
-                    b"SPIELE mit Streichhoelzern - NIM"),
+    "utf-8": (en_langue(CODE), "utf-8"),
+    "koi8-r": (dict(en_langue(CODE), LANG=f"{CODE}_XX.KOI8-R"), "koi8_r"),
+    "latin-1": (dict(en_langue(CODE), LANG=f"{CODE}_XX.ISO-8859-1"), "latin-1"),
+    "sans-locale": ({"LC_ALL": "", "LC_MESSAGES": "", "LC_CTYPE": "", "LANG": "", "LANGUAGE": CODE}, "ascii"),
 }
+NATIF = os.path.join("build", "natif")
 
 
-def copier(source, d):
-    """The copy of the tree with the language added: its folder."""
-    copie = os.path.join(d, "source")
-    shutil.copytree(source, copie, ignore=shutil.ignore_patterns("build", ".git", "node_modules"))
-    for anglais in glob.glob(os.path.join(copie, "*", "po", "en.po")):
-        with open(anglais, encoding="utf-8") as f:
-            texte = f.read()
-        with open(os.path.join(os.path.dirname(anglais), f"{CODE}.po"), "w", encoding="utf-8") as f:
-            f.write(texte.replace(TITRE_ANGLAIS, TITRE))
-    with open(os.path.join(copie, "LINGUAS"), "a", encoding="utf-8") as f:
-        f.write(f"{CODE}\n")
-    return copie
+def cas_des_jeux():
+    return [f"{cas}/{nom}" for cas in hors_hasard() if langue_du_cas(cas) == "en" for nom in LOCALES]
 
 
-def construire(copie, construction, *options):
-    """Builds both games; the failure's end, or None."""
-    for commande in (["cmake", "-S", copie, "-B", construction, "-DCMAKE_BUILD_TYPE=Release",
-                      *options],
-                     ["cmake", "--build", construction, "--target", "multiheap", "singleheap"]):
-        fini = subprocess.run(commande, capture_output=True, text=True)
-        if fini.returncode != 0:
-            return f"{' '.join(commande[:2])}: {fini.stdout[-2000:]}{fini.stderr[-2000:]}"
-    return None
+def executer(commande, **options):
+    """Runs a command; None, or what it said if it failed."""
+    fini = subprocess.run(commande, capture_output=True, text=True, **options)
+    if fini.returncode == 0:
+        return None
+    return f"{' '.join(commande)}: status {fini.returncode}\n{fini.stdout[-3000:]}{fini.stderr[-3000:]}"
 
 
-def sous_wine(source):
-    """The title in a Wine console and in a file."""
-    from wine import Console
+def fin(echecs, total):
+    for e in echecs:
+        print(f"FAILED: {e}")
+    print(f"{total - len(echecs)} passed, {len(echecs)} failed")
+    return 1 if echecs or total == 0 else 0
+
+
+def sans_outil(outil):
+    """A skip where the tool is missing, a failure under CI."""
+    if os.environ.get("CI"):
+        print(f"FAILED: no {outil} on this machine")
+        return fin(["a tool is missing"], 1)
+    print(f"skipped: no {outil}")
+    return 77
+
+
+def construire(source, copie):
+    pseudo_langue.ajouter(pseudo_langue.copier(source, copie))
+    construction = os.path.join(copie, NATIF)
+    echec = (executer(["cmake", "-S", copie, "-B", construction, "-DCMAKE_BUILD_TYPE=Release"])
+             or executer(["cmake", "--build", construction]))
+    return fin([echec] if echec else [], 1)
+
+
+# --- The games -------------------------------------------------------------------
+
+def pluriels(copie, jeu):
+    """The texts with a count that a game writes: their English forms and the language's."""
+    import catalogue
+    resultat = []
+    for pot in ("console/po/console.pot", f"{jeu}/po/{jeu}.pot"):
+        dossier = os.path.join(copie, os.path.dirname(pot))
+        langue = {e.get("msgctxt"): e["msgstr"] for e in catalogue.lire(os.path.join(dossier, f"{CODE}.po"))}
+        resultat += [(e["msgstr"], langue[e["msgctxt"]]) for e in catalogue.lire(os.path.join(dossier, "en.po"))
+                     if "msgid_plural" in e]
+    return resultat
+
+
+def en_pseudo_langue(transcript, textes):
+    """The English transcript as the language writes it, and the forms it takes."""
+    trouves = []
+    for anglais, formes in textes:
+        for un in anglais:
+            motif = re.escape(un).replace(r"\{0\}", r"(?P<n>[0-9]+)")
+            motif = re.sub(r"\\\{([1-9])\\\}", r"(?P<p\1>[0-9]+)", motif)
+            trouves += [(m.start(), -len(m.group(0)), m, formes) for m in re.finditer(motif, transcript)]
+    sortie, position, prises = [], 0, []
+    for debut, _, m, formes in sorted(trouves, key=lambda t: t[:2]):
+        if debut < position:
+            continue  # within a longer text already taken
+        n = int(m.group("n"))
+        texte = formes[forme(n)].replace("{0}", m.group("n"))
+        for nom, valeur in m.groupdict().items():
+            if nom.startswith("p"):
+                texte = texte.replace("{" + nom[1:] + "}", valeur)
+        sortie += [lettres(transcript[position:debut]), texte]
+        prises.append(forme(n))
+        position = m.end()
+    return "".join(sortie + [lettres(transcript[position:])]), prises
+
+
+def jouer(copie, cas, nom):
+    variables, jeu_de_caracteres = LOCALES[nom]
+    jeu = cas.split("/")[0]
+    with open(os.path.join(FIXTURES, cas + ".entree"), "rb") as f:
+        script = f.read()
+    anglais = par_tube(os.path.join(FIXTURES, cas + ".sortie")).decode("utf-8")
+    texte, formes = en_pseudo_langue(anglais, pluriels(copie, jeu))
+    attendu = texte.encode(jeu_de_caracteres, errors="replace")
+    fini = subprocess.run([os.path.join(copie, NATIF, jeu, jeu)], input=script, stdout=subprocess.PIPE,
+                          timeout=60, env=dict(os.environ, **variables))
+    echecs = []
+    if fini.returncode != 1 or fini.stdout != attendu:
+        echecs.append(f"{cas} in {CODE}, {nom}: status {fini.returncode}, {ecart(fini.stdout, attendu)}")
+    if re.search(r"[A-Za-z]", texte):
+        echecs.append(f"{cas}: Latin letters left in the transcript in {CODE}")
+    print(f"the plural forms taken, by index: {sorted(set(formes))}")
+    return fin(echecs, 1)
+
+
+# --- The pages --------------------------------------------------------------------
+
+def pages(copie):
+    if shutil.which("emcc") is None:
+        return sans_outil("emcc")
+    echec = executer(["cmake", "--workflow", "--preset", "web"], cwd=copie)
+    if echec:
+        return fin([echec], 1)
+    import catalogue
+    web = os.path.join(copie, "build", "web")
+    mots = {e["msgctxt"]: e["msgstr"][0]
+            for e in catalogue.lire(os.path.join(copie, "console", "web", "po", f"{CODE}.po")) if e.get("msgctxt")}
+    echecs, total = [], 0
+
+    def verifier(condition, quoi):
+        nonlocal total
+        total += 1
+        if not condition:
+            echecs.append(quoi)
+
+    for jeu in ("multiheap", "singleheap"):
+        with open(os.path.join(web, f"{jeu}.html"), encoding="utf-8") as f:
+            page = f.read()
+        textes = re.search(r"const TEXTES = (\{.*?\});\n", page)
+        verifier(textes is not None and json.loads(textes.group(1)).get(CODE) == mots,
+                 f"{jeu}.html: the page's words in {CODE} are not its catalogue's")
+        verifier(mots[f"description_{jeu}"] in page.split("</head>")[0],
+                 f"{jeu}.html: no description in {CODE} for search engines")
+        # The game's own texts, in its WebAssembly inlined in the page.
+        module = re.search(r'const nim_wasm = "([A-Za-z0-9+/=]*)"', page)
+        titre = pseudo_langue.texte(copie, f"{jeu}/po/{jeu}.pot", "intro_titre")[0].strip().encode()
+        verifier(module is not None and titre in base64.b64decode(module.group(1)),
+                 f"{jeu}.html: the game's title in {CODE} is not in its WebAssembly")
+    with open(os.path.join(web, "index.html"), encoding="utf-8") as f:
+        index = f.read()
+    section = re.search(rf'<section lang="{CODE}">(.*?)</section>', index, re.S)
+    verifier(section is not None and f"<h1>{mots['titre_index']}</h1>" in section.group(1)
+             and f'href="multiheap.html?lang={CODE}"' in section.group(1),
+             f"index.html: no section in {CODE} with its title and links")
+    chemin = os.path.join(web, f"manifest-{CODE}.webmanifest")
+    with open(chemin, encoding="utf-8") as f:
+        manifeste = json.load(f)
+    verifier(manifeste["name"] == mots["titre_index"] and manifeste["lang"] == CODE
+             and manifeste["start_url"] == f"index.html?lang={CODE}", f"{chemin}: not the manifest of {CODE}")
+    with open(os.path.join(web, "sw.js"), encoding="utf-8") as f:
+        verifier(f'"manifest-{CODE}.webmanifest"' in f.read(), f"sw.js does not cache the manifest of {CODE}")
+    return fin(echecs, total)
+
+
+# --- A language without its PO files ----------------------------------------------------
+
+def sans_po(source):
+    """zz has the games' three PO files only, as a translator's first step makes
+    them; yy none: the configure names the four and the seven missing files."""
+    manquants = []
     with tempfile.TemporaryDirectory() as d:
-        copie = copier(source, d)
-        construction = os.path.join(d, "windows")
-        echec = construire(copie, construction, f"-DCMAKE_TOOLCHAIN_FILE={copie}/cmake/mingw-w64.cmake")
-        if echec:
-            return [echec], 1
-        exe = os.path.join(construction, "multiheap", "multiheap.exe")
-        # The language by LANG, the terminal in UTF-8 by LC_CTYPE (an installed locale), as
-        # Wine draws the console in it.
-        env = dict(os.environ, WINEDEBUG="-all", **en_langue(CODE), LC_CTYPE="C.UTF-8")
+        copie = pseudo_langue.copier(source, os.path.join(d, "source"))
+        for pot in pseudo_langue.CATALOGUES:
+            dossier = os.path.dirname(pot)
+            if pot in pseudo_langue.JEUX:
+                shutil.copy(os.path.join(copie, dossier, "en.po"), os.path.join(copie, dossier, "zz.po"))
+            else:
+                manquants.append(f"{dossier}/zz.po")
+            manquants.append(f"{dossier}/yy.po")
+        with open(os.path.join(copie, "LINGUAS"), "a", encoding="utf-8") as f:
+            f.write("zz\nyy  # a comment\n")
+        construction = os.path.join(d, "construction")
+        fini = subprocess.run(["cmake", "-S", copie, "-B", construction], capture_output=True, text=True)
+        dit = fini.stdout + fini.stderr
         echecs = []
-        c = Console(exe, env)
-        try:
-            c.attendre(b"Marienbad")
-            if TITRE.encode() not in c.lu or "\u251c".encode() in c.lu:
-                echecs.append(f"the console does not show {TITRE!r}: {c.lu[:300]!r}")
-            c.lire(0.5)
-            os.write(c.maitre, b"\x03")  # Ctrl-C: the console ends the game, as a player would
-            c.fermer()
-        except AssertionError as erreur:
-            echecs.append(str(erreur))
-            os.kill(c.pid, 9)
-        with tempfile.TemporaryFile() as sortie:
-            subprocess.run(["wine", exe], input=b"", stdout=sortie, stderr=subprocess.DEVNULL, env=env, timeout=120)
-            sortie.seek(0)
-            octets = sortie.read()
-        if TITRE.encode() not in octets:
-            echecs.append(f"a file does not get the title in UTF-8: {octets[:300]!r}")
-        return echecs, 2
+        if fini.returncode == 0:
+            echecs.append("the configure went through")
+        for po in manquants:
+            if not re.search(rf"^ *{re.escape(po)}: msginit .* -o {re.escape(po)}$", dit, re.M):
+                echecs.append(f"{po}: not named with the msginit that makes it")
+        for present in ("console/po/zz.po", "paquet/po/en.po", "paquet/windows/po/de.po"):
+            if present in dit:
+                echecs.append(f"{present}, which is there, named missing")
+        if dit.count("CMake Error") != 1:
+            echecs.append(f"not one error but {dit.count('CMake Error')}")
+        if os.path.exists(os.path.join(construction, "Makefile")):
+            echecs.append("a build was written all the same")
+        if echecs:
+            echecs = ["\n  ".join(echecs + [f"what CMake said:\n{dit[-3000:]}"])]
+    return fin(echecs, 1)
+
+
+# --- The package and the Windows release, each in a copy of its own ----------------
+
+def paquet(source):
+    with tempfile.TemporaryDirectory() as d:
+        copie = os.path.join(d, "source")
+        pseudo_langue.ajouter(pseudo_langue.copier(source, copie))
+        # The copy's own checks, every language of its LINGUAS, this one among them.
+        fini = subprocess.run(["bash", os.path.join(copie, "tests", "paquet.sh"), "--copie"])
+    return fin([] if fini.returncode == 0 else [f"tests/paquet.sh in the copy: status {fini.returncode}"], 1)
+
+
+def windows(source):
+    with tempfile.TemporaryDirectory() as d:
+        copie = os.path.join(d, "source")
+        pseudo_langue.ajouter(pseudo_langue.copier(source, copie))
+        echec = executer(["cmake", "--workflow", "--preset", "windows-paquet"], cwd=copie)
+        if echec:
+            return fin([echec], 1)
+        construction = os.path.join(copie, "build", "windows")
+        echecs = titre_sous_wine(copie, os.path.join(construction, "multiheap", "multiheap.exe"))
+        cache = open(os.path.join(construction, "CMakeCache.txt"), encoding="utf-8").read()
+        version = re.search(r"^CMAKE_PROJECT_VERSION:STATIC=(.*)$", cache, re.M).group(1)
+        projet = re.search(r"^CMAKE_PROJECT_NAME:STATIC=(.*)$", cache, re.M).group(1)
+        fini = subprocess.run([sys.executable, os.path.join(copie, "tests", "e2e", "windows_paquet.py"),
+                               construction, version, projet])
+        if fini.returncode != 0:
+            echecs.append(f"tests/e2e/windows_paquet.py in the copy: status {fini.returncode}")
+    return fin(echecs, 3)
+
+
+def titre_sous_wine(copie, exe):
+    """In a console (a pseudo-terminal, whose screen Wine draws from the console's
+    own characters) the title shows its letters, never as the bytes of a code page;
+    redirected to a file, the output is UTF-8."""
+    from wine import Console
+    titre = pseudo_langue.texte(copie, "multiheap/po/multiheap.pot", "intro_titre")[0].strip().encode()
+    # The language by LANG, the terminal in UTF-8 by LC_CTYPE (an installed locale), as
+    # Wine draws the console in it.
+    env = dict(os.environ, WINEDEBUG="-all", **en_langue(CODE), LC_CTYPE="C.UTF-8")
+    echecs = []
+    c = Console(exe, env)
+    try:
+        c.attendre(titre)
+        c.lire(0.5)
+        os.write(c.maitre, b"\x03")  # Ctrl-C: the console ends the game, as a player would
+        c.fermer()
+    except AssertionError as erreur:
+        echecs.append(f"the console does not show {titre.decode()!r}: {erreur}")
+        os.kill(c.pid, 9)
+    with tempfile.TemporaryFile() as sortie:
+        subprocess.run(["wine", exe], input=b"", stdout=sortie, stderr=subprocess.DEVNULL, env=env, timeout=120)
+        sortie.seek(0)
+        octets = sortie.read()
+    if titre not in octets:
+        echecs.append(f"a file does not get the title in UTF-8: {octets[:300]!r}")
+    return echecs
 
 
 def main():
-    source = sys.argv[1]
-    if sys.argv[2:] == ["--wine"]:
-        echecs, total = sous_wine(source)
-        for e in echecs:
-            print(f"FAILED: {e}")
-        print(f"{total - len(echecs)} passed, {len(echecs)} failed")
-        return 1 if echecs else 0
-    echecs = total = 0
-    with tempfile.TemporaryDirectory() as d:
-        copie = copier(source, d)
-        construction = os.path.join(d, "construction")
-        echec = construire(copie, construction)
-        if echec:
-            print(f"FAILED: {echec}")
-            print("0 passed, 1 failed")
-            return 1
-        for cas in (c for c in hors_hasard() if langue_du_cas(c) == "en"):
-            jeu = cas.split("/")[0]
-            with open(os.path.join(FIXTURES, cas + ".entree"), "rb") as f:
-                script = f.read()
-            for nom, (variables, titre) in LOCALES.items():
-                fini = subprocess.run([os.path.join(construction, jeu, jeu)], input=script, stdout=subprocess.PIPE,
-                                      timeout=60, env=dict(os.environ, **variables))
-                attendu = par_tube(os.path.join(FIXTURES, cas + ".sortie")).replace(TITRE_ANGLAIS.encode(), titre)
-                total += 1
-                if fini.returncode != 1 or fini.stdout != attendu or titre not in attendu:
-                    echecs += 1
-                    print(f"FAILED: {cas} in {CODE}, {nom}: status {fini.returncode}, {ecart(fini.stdout, attendu)}")
-    print(f"{total - echecs} passed, {echecs} failed")
-    return 1 if echecs or total == 0 else 0
+    commande, arguments = (sys.argv[1:2] or [""])[0], sys.argv[2:]
+    if commande == "--liste":
+        print("\n".join(cas_des_jeux()))
+        return 0
+    if commande == "jouer" and len(arguments) == 2:
+        copie, cas = arguments
+        cas, nom = cas.rsplit("/", 1)
+        return jouer(copie, cas, nom)
+    actions = {"construire": (construire, 2), "pages": (pages, 1), "sans-po": (sans_po, 1),
+               "paquet": (paquet, 1), "windows": (windows, 1)}
+    if commande not in actions or len(arguments) != actions[commande][1]:
+        print(__doc__, file=sys.stderr)
+        return 2
+    return actions[commande][0](*arguments)
 
 
 if __name__ == "__main__":
