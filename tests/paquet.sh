@@ -4,9 +4,14 @@
 # pages in every language, each linted), builds the
 # Debian package, has lintian, desktop-file-validate and appstreamcli check it,
 # composes its software-centre catalogue, unpacks it into a scratch folder and
-# plays the scripted games of each unpacked program through a pipe.
+# plays the scripted games of each unpacked program through a pipe. Every
+# language of LINGUAS is checked, its texts read from its catalogues; and then the
+# same checks run in a copy of the tree that a new language, in Cyrillic, was added
+# to (tests/e2e/nouvelle_langue.py), which calls this script there with --copie.
 set -euo pipefail
 export LC_ALL=C  # the games speak French in the C locale: what the checks expect
+copie=false
+[ "${1:-}" = --copie ] && copie=true
 cd "$(dirname "$0")/.."
 travail="$(mktemp -d)"
 trap 'rm -rf "$travail"' EXIT
@@ -57,8 +62,10 @@ for f in "${installes[@]}"; do
 done
 # Every installed manual page, the French source and each translation, lints clean.
 # What groff, mandoc and man say of a page: nothing, and man's status 0, when it is clean.
+# groff renders as man does, for a terminal in UTF-8 (its PostScript device, the
+# default, has no glyph for most scripts).
 linter() {
-    zcat "$1" | groff -K utf8 -man -ww -z 2>&1
+    zcat "$1" | groff -K utf8 -Tutf8 -man -ww -z 2>&1
     mandoc -T lint -W warning "$1" 2>&1
     LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$1" 2>&1 >/dev/null
 }
@@ -78,27 +85,11 @@ done
 desktop-file-validate "$travail"/dest/opt/nim/share/applications/*.desktop
 echo "install under a prefix: ok, menu entries valid"
 
-# English by default, French by the locale: the menu entries and the manual pages.
-for jeu in multiheap singleheap; do
-    entree="$travail/dest/opt/nim/share/applications/org.nim_allumettes.$jeu.desktop"
-    for cle in Name GenericName Comment Keywords; do
-        grep -q "^$cle=" "$entree" && grep -q "^$cle\[fr\]=" "$entree" && grep -q "^$cle\[de\]=" "$entree" ||
-            { echo "$entree: no $cle in English, French and German"; exit 1; }
-    done
-    metainfo="$travail/dest/opt/nim/share/metainfo/org.nim_allumettes.$jeu.metainfo.xml"
-    for langue in fr de; do
-        grep -q "<name xml:lang=\"$langue\">" "$metainfo" && grep -q "<p xml:lang=\"$langue\">" "$metainfo" ||
-            { echo "$metainfo: no name and description in $langue"; exit 1; }
-    done
-    # man finds the French page under fr/ in a French locale, which this machine may lack.
-    pages="$travail/dest/opt/nim/share/man"
-    MANWIDTH=80 man -M "$pages" "$jeu" 2>/dev/null | grep -q '^NAME' || { echo "$jeu(6) is not English"; exit 1; }
-    MANWIDTH=80 man -l "$pages/fr/man6/$jeu.6.gz" 2>/dev/null | grep -q '^NOM' ||
-        { echo "fr/man6/$jeu.6 is not French"; exit 1; }
-    LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$pages/de/man6/$jeu.6.gz" 2>/dev/null | grep -q '^BESCHREIBUNG' ||
-        { echo "de/man6/$jeu.6 is not German"; exit 1; }
-done
-echo "languages: menu entries, metainfo and manual pages in English, French and German"
+# Every language's texts, from its catalogues: the menu entries, the metainfo and
+# the manual pages (English in man6/, which man takes in no language).
+python3 tests/e2e/paquet_langues.py "$travail/dest/opt/nim" . >"$travail/langues.log" ||
+    { cat "$travail/langues.log"; exit 1; }
+echo "languages: $(tail -n 1 "$travail/langues.log") (menu entries, metainfo and manual pages of each)"
 
 # The icons are what their SVG sources give.
 python3 paquet/icones/faire.py --verifier
@@ -137,3 +128,8 @@ for cas in $(python3 tests/e2e/fixtures.py); do
         "tests/fixtures/$cas.entree" "tests/fixtures/$cas.sortie"
 done
 echo "package: ok"
+if ! "$copie"; then
+    python3 tests/e2e/nouvelle_langue.py paquet . >"$travail/nouvelle.log" 2>&1 ||
+        { cat "$travail/nouvelle.log"; echo "a new language: FAILED"; exit 1; }
+    echo "a new language, in a copy of the tree: $(tail -n 1 "$travail/nouvelle.log")"
+fi
