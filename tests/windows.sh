@@ -28,8 +28,9 @@ nettoyer() {
 }
 trap nettoyer EXIT
 python3 tests/e2e/wine.py build/windows build/jeu
-# A language with letters beyond ASCII, shown by the console whatever its code page.
-python3 tests/e2e/nouvelle_langue.py . --wine
+# A new language, in Cyrillic, added to a copy of the tree: its games in a Wine console
+# and in a file, its zip and its installer (tests/e2e/nouvelle_langue.py).
+python3 tests/e2e/nouvelle_langue.py windows .
 for jeu in multiheap singleheap; do
     python3 tests/e2e/arguments.py "build/windows/$jeu/$jeu.exe" wine
 done

@@ -15,13 +15,20 @@ usage: windows_paquet.py WINDOWS_BUILD_DIR VERSION PROJECT
   leaves the install whole; once the game has ended, the same command removes
   the folder, the shortcuts and the entry. Installed again, the uninstaller run
   with /S alone removes them too.
-- Each game's version resource holds the project's version, in French, English
-  and German, and its icon is in its resources.
-- The zip's and the install's read-me a language, the German one in UTF-8; the
-  installer under a German interface installs German shortcuts and entry, which
-  an uninstall under a French one removes.
+- Each game's version resource holds the project's version, in each language,
+  and its icon is in its resources.
+- The zip's and the install's read-me a language, each in its language, CR LF and
+  UTF-8, with a byte order mark where it goes beyond ASCII, named by its
+  catalogue (the zip marking a name beyond ASCII as UTF-8, as Explorer reads it);
+  the installer under each language's interface installs that language's
+  shortcuts and entry, which an uninstall removes, under a French interface but
+  for the first language's, under its own.
+
+The languages are French and those of LINGUAS, and every text a check looks for
+comes from their catalogues (paquet/windows/po, paquet/documents/po, the games').
 """
 import glob
+import locale
 import os
 import re
 import struct
@@ -31,14 +38,64 @@ import tempfile
 import time
 import zipfile
 
-from fixtures import FIXTURES, par_tube
+from fixtures import FIXTURES, RACINE, langues, par_tube
 from wine import preparer_prefixe
+
+sys.path.insert(0, os.path.join(RACINE, "console"))
+import catalogue  # noqa: E402 (the catalogues' reader of the build)
 
 os.environ["LC_ALL"] = "C"  # the transcripts are French: the C locale, whatever the developer's
 
 PARTIES = {"multiheap": "multiheap/exemple", "singleheap": "singleheap/partie"}
 DOSSIER = "Nim en console"
 UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
+LIENS = ("lien_multiheap", "lien_singleheap", "lien_lisezmoi", "lien_desinstaller")
+
+
+def textes(pot, code):
+    """A catalogue's texts in a language, by msgctxt: French's the template's msgid."""
+    chemin = os.path.join(RACINE, pot) if code == "fr" else os.path.join(RACINE, os.path.dirname(pot), f"{code}.po")
+    return {e["msgctxt"]: e["msgid"] if code == "fr" else e["msgstr"][0]
+            for e in catalogue.lire(chemin) if e.get("msgctxt")}
+
+
+# The Windows release's texts of each language, French first.
+LANGUES = {code: textes("paquet/windows/po/windows.pot", code) for code in ["fr"] + langues()}
+
+
+def titre_lisezmoi(code):
+    """The first line of the read-me in a language: its documents' catalogue's."""
+    with open(os.path.join(RACINE, "paquet", "LISEZMOI.txt"), encoding="utf-8") as f:
+        titre = f.readline().rstrip("\n")
+    if code == "fr":
+        return titre
+    po = os.path.join(RACINE, "paquet", "documents", "po", f"{code}.po")
+    return next(e["msgstr"][0] for e in catalogue.lire(po) if e["msgid"].startswith(titre + "\n")).split("\n")[0]
+
+
+def nom_de_locale(code):
+    """The POSIX locale of a language's LANGID: ru_RU for 0x0419."""
+    return locale.windows_locale[int(LANGUES[code]["langid"], 16)] + ".UTF-8"
+
+
+def environnement(env, code):
+    """Wine's interface in a language: the locale of its LANGID."""
+    return dict(env, LANG=nom_de_locale(code), LC_ALL=nom_de_locale(code))
+
+
+def faire_locales(dossier):
+    """Each language's locale, made in `dossier` for LOCPATH: Wine takes the interface's
+    language from the locale, and the character set of the files' names on this side
+    too, which is ASCII where the locale is not installed (a Cyrillic file name then
+    never reaches the disk). The faults, where the locales' sources are missing."""
+    fautes = []
+    for code in LANGUES:
+        nom = nom_de_locale(code)
+        fini = subprocess.run(["localedef", "-c", "-i", nom.removesuffix(".UTF-8"), "-f", "UTF-8",
+                               os.path.join(dossier, nom)], capture_output=True, text=True)
+        if not os.path.isdir(os.path.join(dossier, nom)):
+            fautes.append(f"{nom}: {fini.stderr.strip()} (Debian's locales has the sources)")
+    return fautes
 
 resultats = []
 
@@ -92,10 +149,21 @@ def icone_de(exe):
 
 
 def registre(cle, valeur, env):
-    """A value of the registry as `reg query` prints it, or None."""
-    fini = wine(["reg", "query", cle, "/v", valeur], env, attendre=False, capture_output=True)
-    ligne = re.search(rf"{valeur}\s+REG_\w+\s+(.*)", fini.stdout.decode(errors="replace"))
-    return ligne.group(1).strip() if ligne else None
+    """A value of the registry, or None: a string as it is, a DWORD as 0x and its 8
+    digits. Read from `reg export`, in UTF-16, so that no console's code page stands
+    between a name beyond ASCII and the test."""
+    with tempfile.TemporaryDirectory() as d:
+        fichier = os.path.join(d, "cle.reg")
+        wine(["reg", "export", cle, "Z:" + fichier.replace("/", "\\"), "/y"], env, attendre=False,
+             capture_output=True)
+        if not os.path.exists(fichier):
+            return None
+        with open(fichier, encoding="utf-16") as f:
+            texte = f.read()
+    m = re.search(rf'^"{re.escape(valeur)}"=(?:"((?:[^"\\]|\\.)*)"|dword:([0-9a-f]{{8}}))$', texte, re.M)
+    if m is None:
+        return None
+    return "0x" + m.group(2) if m.group(2) else re.sub(r"\\(.)", r"\1", m.group(1))
 
 
 def taille_kib(dossier):
@@ -109,7 +177,8 @@ class JeuOuvert:
         self.jeu = subprocess.Popen(["wine", exe], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                     stderr=subprocess.DEVNULL, env=env)
         lu = b""
-        while b"Voulez vous afficher" not in lu:
+        question = textes("multiheap/po/multiheap.pot", "fr")["question_affichage"].strip().encode()
+        while question not in lu:
             morceau = self.jeu.stdout.read1(4096)
             if not morceau:
                 raise AssertionError(f"the game did not ask its first question: {lu[-200:]!r}")
@@ -143,34 +212,36 @@ def main():
         verifier(f"icon of {jeu}.exe", icone_de(os.path.join(construit, jeu, jeu + ".exe")))
         with open(os.path.join(construit, jeu, jeu + ".exe"), "rb") as f:
             donnees = f.read()
-        for langue, bloc in (("French", "040C04B0"), ("English", "040904B0"), ("German", "040704B0")):
-            verifier(f"version resource of {jeu}.exe in {langue}", bloc.encode("utf-16-le") in donnees)
-        verifier(f"version resource of {jeu}.exe: German letters",
-                 "Streichh\u00f6lzer".encode("utf-16-le") in donnees)
+        for code, t in LANGUES.items():
+            bloc = f"{int(t['langid'], 16):04X}04B0"
+            verifier(f"version resource of {jeu}.exe in {code}", bloc.encode("utf-16-le") in donnees
+                     and t[f"description_{jeu}_exe"].encode("utf-16-le") in donnees)
 
-    with tempfile.TemporaryDirectory() as prefixe, tempfile.TemporaryDirectory() as ici:
+    with tempfile.TemporaryDirectory() as prefixe, tempfile.TemporaryDirectory() as ici, \
+            tempfile.TemporaryDirectory() as locales:
         # The installer speaks the interface's language, which Wine takes from the
-        # locale: French, as the checks expect, but at the last install, English.
-        env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=prefixe, LANG="fr_FR.UTF-8",
-                   LC_ALL="fr_FR.UTF-8")
-        env_anglais = dict(env, LANG="en_US.UTF-8", LC_ALL="en_US.UTF-8")
-        env_allemand = dict(env, LANG="de_DE.UTF-8", LC_ALL="de_DE.UTF-8")
+        # locale: French, as the checks expect, but at the last installs, each other's.
+        fautes = faire_locales(locales)
+        verifier("the languages' locales", not fautes, "; ".join(fautes))
+        env = environnement(dict(os.environ, WINEDEBUG="-all", WINEPREFIX=prefixe, LOCPATH=locales), "fr")
         preparer_prefixe(env)
 
+        lisezmoi = [t["lisezmoi"] for t in LANGUES.values()]
         with zipfile.ZipFile(zip_) as z:
             noms = sorted(os.path.basename(n) for n in z.namelist())
+            hors_ascii = [i.filename for i in z.infolist() if not i.filename.isascii() and not i.flag_bits & 0x800]
             z.extractall(ici)
-        verifier("zip contents", noms == ["LICENSE", "LIESMICH.txt", "LISEZMOI.txt", "README.txt",
-                                          "multiheap.exe", "singleheap.exe"], str(noms))
-        with open(glob.glob(os.path.join(ici, "*", "LIESMICH.txt"))[0], "rb") as f:
-            liesmich = f.read()
-        verifier("LIESMICH.txt: German, in UTF-8 with its byte order mark, in CR LF",
-                 liesmich.startswith(b"\xef\xbb\xbfNIM IN DER KONSOLE\r\n")
-                 and "Streichh\u00f6lzer".encode() in liesmich and liesmich.count(b"\n") == liesmich.count(b"\r\n"))
-        lisezmoi = glob.glob(os.path.join(ici, "*", "LISEZMOI.txt"))[0]
-        with open(lisezmoi, "rb") as f:
-            texte = f.read()
-        verifier("LISEZMOI.txt in CR LF", texte.count(b"\n") == texte.count(b"\r\n") > 0)
+        verifier("zip contents", noms == sorted(["LICENSE", *lisezmoi, "multiheap.exe", "singleheap.exe"]),
+                 str(noms))
+        verifier("zip: the names beyond ASCII marked UTF-8", not hors_ascii, str(hors_ascii))
+        for code, nom in zip(LANGUES, lisezmoi):
+            chemins = glob.glob(os.path.join(ici, "*", nom))
+            with open(chemins[0] if chemins else os.devnull, "rb") as f:
+                texte = f.read()
+            marque = b"\xef\xbb\xbf" if not texte.removeprefix(b"\xef\xbb\xbf").isascii() else b""
+            verifier(f"{nom}: in {code}, in UTF-8 (a byte order mark beyond ASCII), in CR LF",
+                     texte.startswith(marque + titre_lisezmoi(code).encode() + b"\r\n")
+                     and texte.count(b"\n") == texte.count(b"\r\n"), repr(texte[:80]))
         for jeu in PARTIES:
             jouer(f"{jeu}.exe from the zip", glob.glob(os.path.join(ici, "*", jeu + ".exe"))[0],
                   env)
@@ -178,21 +249,14 @@ def main():
         installe = os.path.join(prefixe, "drive_c", "Program Files", DOSSIER)
         menu = os.path.join(prefixe, "drive_c", "ProgramData", "Microsoft", "Windows",
                             "Start Menu", "Programs", DOSSIER)
-        fichiers = ["multiheap.exe", "singleheap.exe", "LISEZMOI.txt", "README.txt", "LIESMICH.txt",
-                    "LICENSE", "Desinstaller.exe"]
-        raccourcis_voulus = {"Nim de Marienbad.lnk", "Nim a un tas.lnk", "Lisez-moi.lnk",
-                             "Desinstaller.lnk"}
-        raccourcis_anglais = {"Marienbad Nim.lnk", "Nim with one heap.lnk", "Read me.lnk",
-                              "Uninstall.lnk"}
-        raccourcis_allemands = {"Marienbad-Nim.lnk", "Nim mit einem Haufen.lnk", "Lies mich.lnk",
-                                "Deinstallieren.lnk"}
+        fichiers = ["multiheap.exe", "singleheap.exe", *lisezmoi, "LICENSE", "Desinstaller.exe"]
+        raccourcis = {code: {t[lien] + ".lnk" for lien in LIENS} for code, t in LANGUES.items()}
 
-        def install_entiere(quand, voulus=raccourcis_voulus):
+        def install_entiere(quand, voulus=raccourcis["fr"]):
             manque = [f for f in fichiers if not os.path.isfile(os.path.join(installe, f))]
             verifier(f"{quand}: the installed files", not manque, f"missing {manque}")
-            raccourcis = set(os.listdir(menu)) if os.path.isdir(menu) else set()
-            verifier(f"{quand}: the Start-menu shortcuts", voulus == raccourcis,
-                     str(sorted(raccourcis)))
+            presents = set(os.listdir(menu)) if os.path.isdir(menu) else set()
+            verifier(f"{quand}: the Start-menu shortcuts", voulus == presents, str(sorted(presents)))
             entree = wine(["reg", "query", CLE], env, attendre=False, capture_output=True)
             verifier(f"{quand}: the Add/Remove Programs entry",
                      all(t in entree.stdout for t in (b"DisplayName", version.encode(),
@@ -237,25 +301,19 @@ def main():
         subprocess.run(["wineserver", "-w"], env=env, timeout=300, check=False)
         desinstallee("uninstalled in place")
 
-        wine([setup, "/S"], env_anglais)
-        install_entiere("installed again, in English", raccourcis_anglais)
-        wine([os.path.join(installe, "Desinstaller.exe"), "/S"], env_anglais)
-        fin = time.monotonic() + 60
-        while os.path.exists(installe) and time.monotonic() < fin:
-            time.sleep(0.5)
-        desinstallee("uninstalled with /S, in English")
-
-        # German under a German interface; uninstalled under a French one, which
-        # removes the German shortcuts all the same.
-        wine([setup, "/S"], env_allemand)
-        install_entiere("installed in German", raccourcis_allemands)
-        nom = registre(CLE, "DisplayName", env)
-        verifier("installed in German: the entry's name", nom == "Nim in der Konsole", str(nom))
-        wine([os.path.join(installe, "Desinstaller.exe"), "/S"], env)
-        fin = time.monotonic() + 60
-        while os.path.exists(installe) and time.monotonic() < fin:
-            time.sleep(0.5)
-        desinstallee("installed in German, uninstalled in French")
+        # Each language under its own interface: its shortcuts and entry; uninstalled
+        # under French's, which removes them all the same, but the first, under its own.
+        for rang, code in enumerate(langues()):
+            env_langue = environnement(env, code)
+            wine([setup, "/S"], env_langue)
+            install_entiere(f"installed in {code}", raccourcis[code])
+            nom = registre(CLE, "DisplayName", env)
+            verifier(f"installed in {code}: the entry's name", nom == LANGUES[code]["produit"], str(nom))
+            wine([os.path.join(installe, "Desinstaller.exe"), "/S"], env_langue if rang == 0 else env)
+            fin = time.monotonic() + 60
+            while os.path.exists(installe) and time.monotonic() < fin:
+                time.sleep(0.5)
+            desinstallee(f"installed in {code}, uninstalled in {code if rang == 0 else 'fr'}")
     echecs = resultats.count(False)
     print(f"{len(resultats) - echecs} passed, {echecs} failed")
     return 1 if echecs else 0
