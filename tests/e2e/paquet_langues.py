@@ -17,7 +17,6 @@ usage: paquet_langues.py PREFIX SOURCE_FOLDER
   language in LL/man6/.
 """
 import os
-import re
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
