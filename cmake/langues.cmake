@@ -7,24 +7,28 @@ set(NIM_LINGUAS ${PROJECT_SOURCE_DIR}/LINGUAS)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${NIM_LINGUAS})
 file(STRINGS ${NIM_LINGUAS} NIM_LANGUES REGEX "^[ \t]*[^ \t#]")
 list(TRANSFORM NIM_LANGUES REPLACE "^[ \t]*([^ \t#]+).*$" "\\1")
-# Each catalogue's template, after the language of its msgid, which needs no PO
-# file there: French, but for the packages' texts, whose source is English (the
-# desktop files' and metainfo's own), and which French translates too.
-set(NIM_CATALOGUES fr:console/po/console.pot fr:multiheap/po/multiheap.pot
-    fr:singleheap/po/singleheap.pot fr:console/web/po/page.pot en:paquet/po/paquet.pot
-    fr:paquet/documents/po/documents.pot fr:paquet/windows/po/windows.pot)
-set(manquants "")
-foreach(code IN ITEMS fr LISTS NIM_LANGUES)
-    foreach(catalogue IN LISTS NIM_CATALOGUES)
-        string(REPLACE ":" ";" catalogue ${catalogue})
-        list(GET catalogue 0 source)
-        list(GET catalogue 1 pot)
-        get_filename_component(dossier ${pot} DIRECTORY)
-        set(po ${dossier}/${code}.po)
-        if(NOT code STREQUAL source AND NOT EXISTS ${PROJECT_SOURCE_DIR}/${po})
-            string(APPEND manquants "\n  ${po}: msginit --no-translator -l ${code} -i ${pot} -o ${po}")
-        endif()
+# Each catalogue's template. A listed language has a PO file beside each, English
+# too beside the packages' texts, whose source it is (its PO file is its own words);
+# French, the games' source, has one there alone, since those texts are English.
+set(NIM_CATALOGUES console/po/console.pot multiheap/po/multiheap.pot singleheap/po/singleheap.pot
+    console/web/po/page.pot paquet/po/paquet.pot paquet/documents/po/documents.pot
+    paquet/windows/po/windows.pot)
+set(requis paquet/po/paquet.pot:fr)
+foreach(code IN LISTS NIM_LANGUES)
+    foreach(pot IN LISTS NIM_CATALOGUES)
+        list(APPEND requis ${pot}:${code})
     endforeach()
+endforeach()
+set(manquants "")
+foreach(paire IN LISTS requis)
+    string(REPLACE ":" ";" paire ${paire})
+    list(GET paire 0 pot)
+    list(GET paire 1 code)
+    get_filename_component(dossier ${pot} DIRECTORY)
+    set(po ${dossier}/${code}.po)
+    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${po})
+        string(APPEND manquants "\n  ${po}: msginit --no-translator -l ${code} -i ${pot} -o ${po}")
+    endif()
 endforeach()
 if(manquants)
     message(FATAL_ERROR "LINGUAS lists languages that lack PO files: a language is its line in "
