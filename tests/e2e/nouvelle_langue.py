@@ -17,8 +17,9 @@ usage: nouvelle_langue.py --liste               the games' cases, one CASE/LOCAL
 - jouer: an English fixture played in the language by the copy's game, through a
   pipe: the transcript is the English one in the pseudo-language, each text with
   a count in the form Russian's rule gives its number; in a UTF-8 locale as it is,
-  in a KOI8-R one (a single-byte set of its script) converted, and in Latin-1 and
-  with no locale at all, which lack its letters, a "?" for each.
+  in a KOI8-R one (a single-byte set of its script) converted; in Latin-1 and
+  with no locale at all, which lack its letters, the language is not chosen and
+  the game is the French fixture of the same script, byte for byte.
 - pages: the pages of the copy (emscripten): each holds the language's texts, the
   game's among them, the index a section in it, the site a manifest of it.
 - sans-po: a language of LINGUAS that lacks PO files stops CMake's configure at
@@ -44,12 +45,13 @@ import pseudo_langue
 from pseudo_langue import CODE, forme, lettres
 
 # The locales a game plays in: their variables and how the transcript's text is
-# written in their character set.
+# written in their character set; None for a set that lacks the language's letters,
+# where the language is not chosen and the game plays French.
 LOCALES = {
     "utf-8": (en_langue(CODE), "utf-8"),
     "koi8-r": (dict(en_langue(CODE), LANG=f"{CODE}_XX.KOI8-R"), "koi8_r"),
-    "latin-1": (dict(en_langue(CODE), LANG=f"{CODE}_XX.ISO-8859-1"), "latin-1"),
-    "sans-locale": ({"LC_ALL": "", "LC_MESSAGES": "", "LC_CTYPE": "", "LANG": "", "LANGUAGE": CODE}, "ascii"),
+    "latin-1": (dict(en_langue(CODE), LANG=f"{CODE}_XX.ISO-8859-1"), None),
+    "sans-locale": ({"LC_ALL": "", "LC_MESSAGES": "", "LC_CTYPE": "", "LANG": "", "LANGUAGE": CODE}, None),
 }
 NATIF = os.path.join("build", "natif")
 
@@ -134,10 +136,18 @@ def jouer(copie, cas, nom):
         script = f.read()
     anglais = par_tube(os.path.join(FIXTURES, cas + ".sortie")).decode("utf-8")
     texte, formes = en_pseudo_langue(anglais, pluriels(copie, jeu))
-    attendu = texte.encode(jeu_de_caracteres, errors="replace")
+    echecs = []
+    if jeu_de_caracteres is None:
+        # The French fixture of the same script: the game the rule falls back on.
+        francais = cas.rsplit("_", 1)[0]
+        with open(os.path.join(FIXTURES, francais + ".entree"), "rb") as f:
+            if f.read() != script:
+                echecs.append(f"{francais}: not the script of {cas}")
+        attendu = par_tube(os.path.join(FIXTURES, francais + ".sortie"))
+    else:
+        attendu = texte.encode(jeu_de_caracteres)
     fini = subprocess.run([os.path.join(copie, NATIF, jeu, jeu)], input=script, stdout=subprocess.PIPE,
                           timeout=60, env=dict(os.environ, **variables))
-    echecs = []
     if fini.returncode != 1 or fini.stdout != attendu:
         echecs.append(f"{cas} in {CODE}, {nom}: status {fini.returncode}, {ecart(fini.stdout, attendu)}")
     if re.search(r"[A-Za-z]", texte):
