@@ -6,6 +6,7 @@ usage: fixtures.py               prints them, one PROGRAM/NAME a line
        fixtures.py --navigateur  those of them that a person can type in a page
        fixtures.py --traduites   those of them in a language of the list
 """
+import functools
 import glob
 import os
 import sys
@@ -26,14 +27,53 @@ MARQUE_UTF8 = b"\xef\xbb\xbf"  # the byte order mark that Windows editors put at
 RACINE = os.path.dirname(os.path.dirname(FIXTURES))
 
 
-def texte(nom, langue=None):
-    """A text of the catalogue that both games share (console/po), as the games
-    write it: French (its msgid), or its translation in `langue`."""
+# Each catalogue of the games' texts: the one both games share, each game's own,
+# and the pages' words; its template holds the French, a PO file a language beside it.
+CATALOGUES = {"console": ("console", "po", "console.pot"),
+              "multiheap": ("multiheap", "po", "multiheap.pot"),
+              "singleheap": ("singleheap", "po", "singleheap.pot"),
+              "page": ("console", "web", "po", "page.pot")}
+
+
+@functools.cache
+def textes(langue=None, catalogue="console"):
+    """Every text of a catalogue (CATALOGUES: console, the one both games share, by
+    default), by its name (its msgctxt), as the programs write it: a list of its
+    forms, singular first; French (msgid and msgid_plural), or the translation in
+    `langue` (its msgstr). Read by the compiler of the catalogues."""
     sys.path.insert(0, os.path.join(RACINE, "console"))
-    import catalogue
-    chemin = os.path.join(RACINE, "console", "po", f"{langue}.po" if langue else "console.pot")
-    entree = next(e for e in catalogue.lire(chemin) if e.get("msgctxt") == nom)
-    return (entree["msgstr"][0] if langue else entree["msgid"]).encode()
+    try:
+        import catalogue as compilateur
+    finally:
+        sys.path.pop(0)
+    *dossier, modele = CATALOGUES[catalogue]
+    chemin = os.path.join(RACINE, *dossier, f"{langue}.po" if langue else modele)
+    return {e["msgctxt"]: [f.encode() for f in (e["msgstr"] if langue else compilateur.francais(e))]
+            for e in compilateur.lire(chemin) if e.get("msgctxt")}
+
+
+def texte(nom, langue=None, catalogue="console", forme=0):
+    """The text named `nom` of a catalogue: French, or its translation in `langue`;
+    `forme` 1 for its plural. A test reads the games' texts here, never pastes
+    one, so that a translator who fixes a wording breaks no test."""
+    formes = textes(langue, catalogue).get(nom)
+    if formes is None:
+        raise KeyError(f"no text named {nom} in the {catalogue} catalogue ({langue or 'fr'})")
+    return formes[forme]
+
+
+def derniere_ligne(texte):
+    """What a text shows after its last line break: a question's prompt line, as a
+    terminal shows it (where each line break becomes CR LF)."""
+    return texte[texte.rfind(b"\n") + 1:]
+
+
+def composer(texte, *valeurs):
+    """A sentence of the catalogue with its placeholders {0}, {1}... filled in, as
+    the games fill them."""
+    for i, v in enumerate(valeurs):
+        texte = texte.replace(b"{%d}" % i, str(v).encode())
+    return texte
 
 
 FIN_SAISIE = texte("fin_saisie")  # as a pipe shows it

@@ -35,7 +35,7 @@ import termios
 import time
 
 from ecran import INVITATION, RAPPORTS, Ecran
-from fixtures import ANGLAIS, FIN_SAISIE, en_langue, texte
+from fixtures import ANGLAIS, FIN_SAISIE, composer, derniere_ligne, en_langue, texte, textes
 
 PR_SET_CHILD_SUBREAPER = 36
 
@@ -337,7 +337,17 @@ def suspension_puis_reprise(programme, par_sigstop=False, sigcont=None):
 
 EFFACEMENT = b"\x1b[H\x1b[2J\x1b[3J"
 TERMINAUX_SANS_EFFACEMENT = (None, "", "dumb", "emacs")
-PROMPT_COUP = b"[0 pour arreter la partie] ? : "
+
+
+def question(jeu, nom, langue=None):
+    """A question of a game's catalogue, as the terminal shows its prompt line."""
+    return derniere_ligne(texte(nom, langue, jeu))
+
+
+# The questions of a move, each game's, the answer 0 of which stops the game.
+QUESTIONS_DU_COUP = tuple(question(jeu, nom) for jeu, nom in (
+    ("singleheap", "question_retrait"), ("singleheap", "question_ajout"),
+    ("multiheap", "question_nombre"), ("multiheap", "question_paquet")))
 
 
 def partie(s, etapes):
@@ -353,27 +363,31 @@ def pauses_et_effacements_a_une_touche(singleheap, term="xterm"):
     on a terminal that cannot clear (`term` dumb, or None: TERM unset), not a
     single escape byte."""
     s = Session(singleheap, environnement={"TERM": term})
+    coup = question("singleheap", "question_retrait")
     partie(s, [
-        (b"De l'aide pour jouer  [2]  ?  : ", b"0\n"),
-        (b"Configuration personnalisee [2] ?  ", b"1\n"),
-        (b"Gagnera [1] , Perdra [2]  ?   ", b"1\n"),
-        (b"La Machine [2]  ?  ", b"1\n"),
-        (PROMPT_COUP, b"3\n"),
+        (question("singleheap", "question_affichage"), b"0\n"),
+        (question("singleheap", "question_config"), b"1\n"),
+        (question("singleheap", "question_regle"), b"1\n"),
+        (question("singleheap", "question_premier"), b"1\n"),
+        (coup, b"3\n"),
         (INVITATION, b"w"),       # the player's move
         (INVITATION, b"#"),       # the machine is about to play
         # A key for the machine's move, and a stop typed ahead while the board is shown.
         (INVITATION, b"w0\n"),
-        (PROMPT_COUP, b"1\n"),
+        (coup, b"1\n"),
         (INVITATION, b"w"),
         (INVITATION, b"#"),
         (INVITATION, b"w"),
-        (PROMPT_COUP, b"0\n"),
-        (b"Oui[1]  /  Non[0]  ?   ", b"0\n"),
-        (b"Oui[1] /  Non[0] ?  ", b"0\n"),
+        (coup, b"0\n"),
+        (question("singleheap", "question_rejouer"), b"0\n"),
+        (question("singleheap", "question_recommencer"), b"0\n"),
     ])
     verifier(s.fermer() == 1, "the program did not end with status 1")
-    verifier(s.lu.count(b"La joueur va enlever 1") == 1, "the typed-ahead stop was taken")
-    verifier(s.lu.count(b"INTERROMPUE") == 1, "the game was not stopped once")
+    # The move of 1 (one line, its singular), shown once: the typed-ahead 0 did not stop it.
+    un = composer(texte("coup_joueur_retrait", catalogue="singleheap"), 1).strip()
+    verifier(s.lu.count(un) == 1, "the typed-ahead stop was taken")
+    interruption = texte("interruption", catalogue="singleheap").strip()
+    verifier(s.lu.count(interruption) == 1, "the game was not stopped once")
     if term in TERMINAUX_SANS_EFFACEMENT:
         verifier(b"\x1b" not in s.lu, f"an escape byte on a terminal {term!r}")
     else:
@@ -386,19 +400,21 @@ def jamais_d_effacement_en_mode_1(multiheap, non_bloquant=False):
     """Display mode 1; with `non_bloquant`, on a terminal left in O_NONBLOCK, where
     every question and every key wait must still wait."""
     s = Session(multiheap, non_bloquant=non_bloquant)
+    premier, coup, rejouer = (question("multiheap", nom) for nom in (
+        "question_premier", "question_nombre", "question_rejouer"))
     partie(s, [
-        (b"L'aide binaire  [2]  ?  : ", b"1\n"),
-        (b"Configuration personnalisee [2] ?  ", b"1\n"),
-        (b"Gagne [1] , Perd [2]  ?   ", b"1\n"),
-        (b"La Machine [2]  ?  ", b"2\n"),
+        (question("multiheap", "question_affichage"), b"1\n"),
+        (question("multiheap", "question_config"), b"1\n"),
+        (question("multiheap", "question_dernier"), b"1\n"),
+        (premier, b"2\n"),
         (INVITATION, b"w"),
         (INVITATION, b"w"),
-        (PROMPT_COUP, b"0\n"),
-        (b"Oui[1]  /  Non[0]  ?   ", b"1\n"),
-        (b"La Machine [2]  ?  ", b"1\n"),
-        (PROMPT_COUP, b"0\n"),
-        (b"Oui[1]  /  Non[0]  ?   ", b"0\n"),
-        (b"Oui[1] /  Non[0] ?  ", b"0\n"),
+        (coup, b"0\n"),
+        (rejouer, b"1\n"),
+        (premier, b"1\n"),
+        (coup, b"0\n"),
+        (rejouer, b"0\n"),
+        (question("multiheap", "question_recommencer"), b"0\n"),
     ])
     verifier(s.fermer() == 1, "the program did not end with status 1")
     verifier(b"\x1b[" not in s.lu, "the screen was cleared in mode 1")
@@ -409,10 +425,10 @@ def jamais_d_effacement_en_mode_1(multiheap, non_bloquant=False):
 def ctrl_c_pendant_une_pause_du_jeu(multiheap):
     s = Session(multiheap)
     partie(s, [
-        (b"L'aide binaire  [2]  ?  : ", b"0\n"),
-        (b"Configuration personnalisee [2] ?  ", b"1\n"),
-        (b"Gagne [1] , Perd [2]  ?   ", b"2\n"),
-        (b"La Machine [2]  ?  ", b"2\n"),
+        (question("multiheap", "question_affichage"), b"0\n"),
+        (question("multiheap", "question_config"), b"1\n"),
+        (question("multiheap", "question_dernier"), b"2\n"),
+        (question("multiheap", "question_premier"), b"2\n"),
         (INVITATION, b"\x03"),
     ])
     verifier(s.fermer() == 128 + signal.SIGINT, "Ctrl-C did not end the program")
@@ -436,23 +452,23 @@ TOUCHES = [
 # To a long game in display mode 1 whose rounds hold three waits in a row: the
 # player's move, the notice that the machine plays, the machine's move.
 LONGUES_PARTIES = {
-    "singleheap": [
-        (b"De l'aide pour jouer  [2]  ?  : ", b"1\n"),
-        (b"Configuration personnalisee [2] ?  ", b"2\n"),
-        (b"au debut du jeu ?  : ", b"100\n"),
-        (b"a la fin du jeu ?  :  ", b"1\n"),
-        (b"a chaque coup ?  :  ", b"3\n"),
-        (b"Gagnera [1] , Perdra [2]  ?   ", b"1\n"),
-        (b"La Machine [2]  ?  ", b"1\n"),
-    ],
-    "multiheap": [
-        (b"L'aide binaire  [2]  ?  : ", b"1\n"),
-        (b"Configuration personnalisee [2] ?  ", b"2\n"),
-        (b"Combien de paquets d'allumettes ?  : ", b"20\n"),
-    ] + [(b"dans ce paquet  ?  :  ", b"1\n")] * 20 + [
-        (b"Gagne [1] , Perd [2]  ?   ", b"1\n"),
-        (b"La Machine [2]  ?  ", b"1\n"),
-    ],
+    "singleheap": [(question("singleheap", nom), reponse) for nom, reponse in [
+        ("question_affichage", b"1\n"),
+        ("question_config", b"2\n"),
+        ("question_debut", b"100\n"),
+        ("question_fin", b"1\n"),
+        ("question_max_retrait", b"3\n"),
+        ("question_regle", b"1\n"),
+        ("question_premier", b"1\n"),
+    ]],
+    "multiheap": [(question("multiheap", nom), reponse) for nom, reponse in [
+        ("question_affichage", b"1\n"),
+        ("question_config", b"2\n"),
+        ("question_paquets", b"20\n"),
+    ] + [("question_taille", b"1\n")] * 20 + [
+        ("question_dernier", b"1\n"),
+        ("question_premier", b"1\n"),
+    ]],
 }
 
 
@@ -460,7 +476,7 @@ def jusqu_a_la_pause(s):
     """Answers 1 at every move question until a key wait shows, and checks it blocks."""
     while True:
         recu = s.calme(0.3)
-        if recu.endswith(PROMPT_COUP):
+        if recu.endswith(QUESTIONS_DU_COUP):
             s.taper(b"1\n")
             continue
         verifier(recu.endswith(INVITATION), f"neither a wait nor a question: {recu[-80:]!r}")
@@ -502,12 +518,12 @@ def frappe_avant_l_invitation(singleheap):
     """
     s = Session(singleheap)
     partie(s, LONGUES_PARTIES["singleheap"])
-    s.attendre(PROMPT_COUP)
+    s.attendre(question("singleheap", "question_retrait"))
     s.taper(b"1\nx\n")
     s.attendre(INVITATION)
     verifier(s.calme(0.5) == b"", "a key typed before the invitation ended the wait")
     s.taper(b"k")
-    s.attendre(b"La machine va jouer.")
+    s.attendre(texte("machine_joue", catalogue="singleheap").strip())
     s.attendre(INVITATION)
     os.killpg(s.pid, signal.SIGTERM)
     s.fermer()
@@ -942,11 +958,11 @@ def lecture_min_0(singleheap, temps):
         t[6][termios.VMIN] = 0
         t[6][termios.VTIME] = temps
     s = Session(singleheap, reglages=reglage, ignores=(signal.SIGHUP,))
-    s.attendre(b"De l'aide pour jouer  [2]  ?  : ")
+    s.attendre(question("singleheap", "question_affichage"))
     sans_boucle(s.pid, 1.2)  # a player who takes more than TIME to answer
     verifier(FIN_SAISIE.strip() not in s.calme(0.1), "an empty read ended the game")
     s.taper(b"1\n")
-    s.attendre(b"Configuration personnalisee [2] ?  ")
+    s.attendre(question("singleheap", "question_config"))
     s.raccrocher()
     verifier(s.fermer(delai=3) == 1, "the hang-up did not end the game with status 1")
 
@@ -998,56 +1014,59 @@ def entree_en_ecriture_seule(singleheap):
     """Standard input a terminal open for writing only (0>/dev/tty): the first read
     fails, and that is the end of input at once, as for any other."""
     s = Session(singleheap, entree_en_ecriture=True)
-    s.attendre(b"De l'aide pour jouer  [2]  ?  : ")
+    s.attendre(question("singleheap", "question_affichage"))
     s.attendre(FIN_SAISIE.strip(), delai=3)  # the terminal shows each line end as CR LF
     statut = s.fermer(delai=3)
     verifier(statut == 1, f"exit status {statut}, expected 1 as at any end of input")
     verifier(s.apres == s.avant, "the terminal settings changed")
 
 
+# A singleheap game in display mode 0, classic, the player first: one move of 3,
+# the machine's, then a stop; as (question, answer), the key waits between.
+PARTIE_TRADUITE = [("question_affichage", b"0\n"), ("question_config", b"1\n"),
+                   ("question_regle", b"1\n"), ("question_premier", b"1\n"),
+                   ("question_retrait", b"3\n"), None, None, None, ("question_retrait", b"0\n"),
+                   ("question_rejouer", b"0\n"), ("question_recommencer", b"0\n")]
+
+
+def lignes_propres(langue, autre):
+    """The lines of singleheap's texts and the shared ones in `langue` (None:
+    French) that no text in `autre` holds: a sign, shown, that `langue` is spoken."""
+    def lignes(code):
+        return {l.strip() for catalogue in ("singleheap", "console")
+                for formes in textes(code, catalogue).values() for f in formes
+                for l in re.split(rb"\n|\{[0-9]+\}", f) if len(l.strip()) >= 8}
+    autres = b"\n".join(lignes(autre))
+    return {l for l in lignes(langue) if l not in autres}
+
+
+def partie_traduite(singleheap, code, langue):
+    """singleheap under the locale `code`: the game and its key waits speak `langue`,
+    none of French or English but `langue`'s own; returns what it showed."""
+    s = Session(singleheap, environnement=en_langue(code))
+    invitation = texte("invitation_pause", langue)
+    partie(s, [(invitation, b"w") if etape is None else (question("singleheap", etape[0], langue), etape[1])
+               for etape in PARTIE_TRADUITE])
+    verifier(s.fermer() == 1, "the program did not end with status 1")
+    for autre in {None, "en"} - {langue}:
+        montrees = [l for l in lignes_propres(autre, langue) if l in s.lu]
+        verifier(not montrees, f"{autre or 'fr'} under a {langue} locale: {montrees[:3]}")
+    verifier(s.apres == s.avant, "the terminal settings changed")
+    return s.lu
+
+
 def partie_en_anglais(singleheap):
     """Under an English locale, the game and its key waits speak English."""
-    s = Session(singleheap, environnement=ANGLAIS)
-    partie(s, [
-        (b"every game with help [2]? ", b"0\n"),
-        (b"custom configuration [2]?  ", b"1\n"),
-        (b"loses [2]?   ", b"1\n"),
-        (b"the Machine [2]?  ", b"1\n"),
-        (b"[0 to stop the game]? ", b"3\n"),
-        (texte("invitation_pause", "en"), b"w"),
-        (texte("invitation_pause", "en"), b"w"),
-        (texte("invitation_pause", "en"), b"w"),
-        (b"[0 to stop the game]? ", b"0\n"),
-        (b"from the same heap: yes [1] or no [0]?   ", b"0\n"),
-        (b"from the introduction: yes [1] or no [0]?  ", b"0\n"),
-    ])
-    verifier(s.fermer() == 1, "the program did not end with status 1")
-    verifier(b"Appuyez" not in s.lu and b"allumette" not in s.lu, "French under an English locale")
-    verifier(s.lu.count(EFFACEMENT) == 2, "the screen was not cleared after each of the 2 moves")
-    verifier(s.apres == s.avant, "the terminal settings changed")
+    lu = partie_traduite(singleheap, "en_US", "en")
+    verifier(lu.count(EFFACEMENT) == 2, "the screen was not cleared after each of the 2 moves")
 
 
 def partie_en_allemand(singleheap):
     """A German game in the pseudo-terminal, under de_DE.UTF-8: its letters as they are."""
-    s = Session(singleheap, environnement=en_langue("de_DE"))
-    invitation = texte("invitation_pause", "de")
-    partie(s, [
-        (b"mit Hilfe [2]? ", b"0\n"),
-        (b"eigene Aufstellung [2]?  ", b"1\n"),
-        (b"verliert [2]?   ", b"1\n"),
-        (b"die Maschine [2]?  ", b"1\n"),
-        (b"[0 beendet die Partie]? ", b"3\n"),
-        (invitation, b"w"),
-        (invitation, b"w"),
-        (invitation, b"w"),
-        (b"[0 beendet die Partie]? ", b"0\n"),
-        (b"demselben Haufen: ja [1] oder nein [0]?   ", b"0\n"),
-        (b"der Einf\xc3\xbchrung: ja [1] oder nein [0]?  ", b"0\n"),
-    ])
-    verifier(s.fermer() == 1, "the program did not end with status 1")
-    verifier(b"Appuyez" not in s.lu and b"Press" not in s.lu, "not German under a German locale")
-    verifier("Streichhölzer".encode() in s.lu, "the German letters are not shown as they are")
-    verifier(s.apres == s.avant, "the terminal settings changed")
+    lu = partie_traduite(singleheap, "de_DE", "de")
+    # Its lines beyond ASCII: those the game showed are there byte for byte.
+    lettres = [l for l in lignes_propres("de", None) if max(l) > 127 and l in lu]
+    verifier(lettres, "the German letters are not shown as they are")
 
 
 def nom_de_cas(nom):
