@@ -304,8 +304,8 @@ TEST(Lancer, FinDeSaisieAfficheLeMessageEtRend1) {
         return 0;
     });
     EXPECT_EQ(statut, 1);
-    EXPECT_EQ(t.transcript,
-              std::string(prompt) + prompt + "\n \n \t FIN DE LA SAISIE : LE JEU S'ARRETE. \n");
+    EXPECT_EQ(t.transcript, std::string(prompt) + prompt +
+                                std::string(console::texte(console::Texte::fin_saisie)));
 }
 
 TEST(Lancer, UneSortieFermeeArreteLeProgramme) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,13 +11,20 @@
 #include "console/sortie.hpp"
 #include "fixtures_essai.hpp"
 #include "multiheap/etat.hpp"
+#include "multiheap/textes.hpp"
 #include "terminal_scripte.hpp"
+#include "textes_essai.hpp"
 
 namespace {
 
 using essai::TerminalScripte;
 using essai::transcript;
 using multiheap::etat;
+using multiheap::Texte;
+
+std::string chaine(Texte t) {
+    return std::string(multiheap::texte(t));
+}
 
 // Sets up heaps as a configuration would, with the start sizes as the current ones.
 void tas(std::initializer_list<std::int32_t> tailles) {
@@ -176,8 +184,8 @@ struct CasMachine {
     std::uint32_t graine;
     std::int32_t ntas;
     std::int32_t njeux;
-    const char* message;  // printed before the announcement, or ""
-    bool somme_nulle;     // the move leaves a Nim-sum of 0
+    std::optional<Texte> message;  // printed before the announcement, if any
+    bool somme_nulle;              // the move leaves a Nim-sum of 0
 };
 
 TEST(Machine, ChoixDuCoupEtTableDeFin) {
@@ -185,21 +193,21 @@ TEST(Machine, ChoixDuCoupEtTableDeFin) {
     constexpr auto P = multiheap::dernier_perd;
     const std::vector<CasMachine> cas = {
         // Nim-sum not 0: the only candidate is brought to a Nim-sum of 0.
-        {{1, 3, 5, 5}, G, 1, 2, 2, "", true},
-        {{2, 2, 1}, P, 1, 3, 1, "", true},
+        {{1, 3, 5, 5}, G, 1, 2, 2, {}, true},
+        {{2, 2, 1}, P, 1, 3, 1, {}, true},
         // Nim-sum 0: heap drawn first (1 of 4 from state 1), then the count (1 of 1).
-        {{1, 3, 5, 7}, G, 1, 1, 1, "", false},
+        {{1, 3, 5, 7}, G, 1, 1, 1, {}, false},
         // From state 1000000 the outputs 1774614471 and 1692524561 give heap 4, then 6.
-        {{1, 3, 5, 7}, P, 1000000, 4, 6, "", false},
+        {{1, 3, 5, 7}, P, 1000000, 4, 6, {}, false},
         // The endgame table, rule by rule.
-        {{1, 0, 0, 4}, G, 1, 4, 3, "\n \n \t La machine va gagner.", false},
-        {{1, 1, 0, 4}, G, 1, 4, 4, "\n \n \t La machine va gagner.", false},
-        {{1, 1, 1}, G, 1, 3, 1, "\n \n \t La machine va gagner.", false},
-        {{0, 1, 0, 1}, G, 1, 4, 1, "\n \n \t Le joueur va gagner.", false},
-        {{1, 0, 0, 4}, P, 1, 4, 4, "\n \n \t La machine va gagner.", false},
-        {{1, 1, 0, 4}, P, 1, 4, 3, "\n \n \t La machine va gagner.", false},
-        {{1, 0, 0, 0}, P, 1, 1, 1, "\n \n \t La machine va perdre.", false},
-        {{1, 1}, P, 1, 2, 1, "\n \n \t La machine va gagner.", false},
+        {{1, 0, 0, 4}, G, 1, 4, 3, Texte::machine_gagne, false},
+        {{1, 1, 0, 4}, G, 1, 4, 4, Texte::machine_gagne, false},
+        {{1, 1, 1}, G, 1, 3, 1, Texte::machine_gagne, false},
+        {{0, 1, 0, 1}, G, 1, 4, 1, Texte::joueur_gagne, false},
+        {{1, 0, 0, 4}, P, 1, 4, 4, Texte::machine_gagne, false},
+        {{1, 1, 0, 4}, P, 1, 4, 3, Texte::machine_gagne, false},
+        {{1, 0, 0, 0}, P, 1, 1, 1, Texte::machine_perd, false},
+        {{1, 1}, P, 1, 2, 1, Texte::machine_gagne, false},
     };
     for (const CasMachine& c : cas) {
         tas({});
@@ -216,14 +224,13 @@ TEST(Machine, ChoixDuCoupEtTableDeFin) {
         etat.gen.seed(c.graine);
         const std::int32_t avant = etat.val[c.ntas];
         const std::string t = transcript(multiheap::tour_machine);
-        const std::string regle = c.dernier == multiheap::dernier_gagne ? "gagnera." : "perdra.";
-        const std::string annonce = std::string("\n \n \t La machine va enlever ") +
-                                    std::to_string(c.njeux) + "  allumette" +
-                                    (c.njeux > 1 ? "s" : "") + ", a un paquet de  " +
-                                    std::to_string(avant) + " . \n \n <pause>";
+        const Texte regle =
+            c.dernier == multiheap::dernier_gagne ? Texte::rappel_gagnera : Texte::rappel_perdra;
+        const std::string annonce =
+            essai::avec(multiheap::texte(Texte::coup_machine, c.njeux), {c.njeux, avant});
         EXPECT_EQ(t.substr(0, t.find(" \n \n    ")),
-                  "\n \n \t Celui qui prendra la derniere allumette  " + regle +
-                      "\n \n \n  La machine va jouer. \n \n <pause>" + c.message + annonce)
+                  "\n " + chaine(regle) + chaine(Texte::machine_joue) + "<pause>" +
+                      (c.message ? chaine(*c.message) : "") + annonce + "<pause>")
             << c.tailles.size() << " heaps, rule " << c.dernier;
         EXPECT_EQ(etat.ntas, c.ntas);
         EXPECT_EQ(etat.njeux, c.njeux);
@@ -276,20 +283,20 @@ TEST(Testfin, ResultatSelonLeDernierJoueurEtLaRegle) {
     struct Cas {
         std::int32_t tour;
         std::int32_t dernier;
-        const char* resultat;
+        Texte resultat;
     };
     constexpr auto J = multiheap::tour_au_joueur;
     constexpr auto M = multiheap::tour_a_la_machine;
     constexpr auto G = multiheap::dernier_gagne;
     constexpr auto P = multiheap::dernier_perd;
-    for (const Cas& c : {Cas{M, G, "\n Le joueur a gagne."}, Cas{M, P, "\n Le joueur a perdu."},
-                         Cas{J, G, "\n Le joueur a perdu."}, Cas{J, P, "\n Le joueur a gagne."}}) {
+    constexpr auto gagne = Texte::resultat_gagne;
+    constexpr auto perdu = Texte::resultat_perdu;
+    for (const Cas& c : {Cas{M, G, gagne}, Cas{M, P, perdu}, Cas{J, G, perdu}, Cas{J, P, gagne}}) {
         tas({0, 0, 0});
         etat.tour = c.tour;
         etat.dernier = c.dernier;
         etat.rejouer = multiheap::rejouer_oui;
-        EXPECT_EQ(transcript(multiheap::testfin),
-                  std::string("\n \n La partie est terminee. \n ") + c.resultat);
+        EXPECT_EQ(transcript(multiheap::testfin), chaine(Texte::fin_partie) + chaine(c.resultat));
         EXPECT_EQ(etat.tour, multiheap::tour_fini);
         EXPECT_EQ(etat.rejouer, multiheap::rejouer_non);
     }
@@ -329,7 +336,7 @@ TEST(Dialogue, RecommencerAvecMoinsDeTasNeGardeRienDesAnciens) {
 
 TEST(Dialogue, PlusDe50TasRameneLaQuestion) {
     const essai::Partie p = partie("1\n2\n51\n1\n1\n1\n1\n0\n0\n0\n");
-    const std::string q = " \n  \t Combien de paquets d'allumettes ?  : ";
+    const std::string q = chaine(Texte::question_paquets);
     const auto premiere = p.transcript.find(q);
     ASSERT_NE(premiere, std::string::npos);
     EXPECT_EQ(p.transcript.substr(premiere + q.size(), q.size()), q);

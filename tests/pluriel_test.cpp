@@ -2,6 +2,7 @@
 // with a count in French and English, and a test catalogue of three forms.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -17,28 +18,15 @@ using console::Langue;
 struct Cas {
     Langue langue;
     std::int64_t n;
-    std::string_view compte;   // singleheap's count line
-    std::string_view maximum;  // singleheap's most a move
-    std::string_view coup;     // multiheap's move of the machine
+    std::size_t forme;  // the form the count takes: 0 the singular, 1 the plural
 };
 
 // Worked out by hand: French takes the singular for 0 and 1, English for 1 only.
 const Cas cas[] = {
-    {Langue::francais, 0, "{0}  allumette  :  \n \n", "{0} allumettes au maximum.",
-     "{0}  allumette, a"},
-    {Langue::francais, 1, "{0}  allumette  :  \n \n", "{0} allumettes au maximum.",
-     "{0}  allumette, a"},
-    {Langue::francais, 2, "{0}  allumettes : \n \n", "{0} allumettes au maximum.",
-     "{0}  allumettes, a"},
-    {Langue::francais, 5, "{0}  allumettes : \n \n", "{0} allumettes au maximum.",
-     "{0}  allumettes, a"},
-    {Langue::francais, 21, "{0}  allumettes : \n \n", "{0} allumettes au maximum.",
-     "{0}  allumettes, a"},
-    {Langue::en, 0, "{0} matches: \n \n", "at most {0} matches.", "{0} matches from"},
-    {Langue::en, 1, "{0} match:  \n \n", "at most {0} match.", "{0} match from"},
-    {Langue::en, 2, "{0} matches: \n \n", "at most {0} matches.", "{0} matches from"},
-    {Langue::en, 5, "{0} matches: \n \n", "at most {0} matches.", "{0} matches from"},
-    {Langue::en, 21, "{0} matches: \n \n", "at most {0} matches.", "{0} matches from"},
+    {Langue::francais, 0, 0}, {Langue::francais, 1, 0},  {Langue::francais, 2, 1},
+    {Langue::francais, 5, 1}, {Langue::francais, 21, 1}, {Langue::en, 0, 1},
+    {Langue::en, 1, 0},       {Langue::en, 2, 1},        {Langue::en, 5, 1},
+    {Langue::en, 21, 1},
 };
 
 class Pluriel : public testing::TestWithParam<Cas> {
@@ -46,15 +34,29 @@ class Pluriel : public testing::TestWithParam<Cas> {
     void TearDown() override { console::fixer_langue(Langue::francais); }
 };
 
+// The form `forme` of a text in the table of its catalogue, the language's row.
+template <class Texte, class Table>
+std::string_view forme(const Table& textes, Langue langue, Texte t, std::size_t i) {
+    return textes[static_cast<std::size_t>(langue)][static_cast<std::size_t>(t)][i];
+}
+
 TEST_P(Pluriel, LaFormeSuitLaRegleDeLaLangue) {
     const Cas& c = GetParam();
     console::fixer_langue(c.langue);
-    EXPECT_EQ(singleheap::texte(singleheap::Texte::compte_tas, c.n), c.compte);
-    EXPECT_TRUE(singleheap::texte(singleheap::Texte::maximum_retrait, c.n).ends_with(c.maximum))
-        << singleheap::texte(singleheap::Texte::maximum_retrait, c.n);
-    EXPECT_NE(multiheap::texte(multiheap::Texte::coup_machine, c.n).find(c.coup),
-              std::string_view::npos)
-        << multiheap::texte(multiheap::Texte::coup_machine, c.n);
+    const auto langue = static_cast<std::size_t>(c.langue);
+    EXPECT_EQ(singleheap::catalogue::forme(langue, static_cast<unsigned long>(c.n)), c.forme);
+    EXPECT_EQ(multiheap::catalogue::forme(langue, static_cast<unsigned long>(c.n)), c.forme);
+    // Each text with a count gives that form: singleheap's count line and most a
+    // move, multiheap's move of the machine.
+    using S = singleheap::Texte;
+    for (const S t : {S::compte_tas, S::maximum_retrait}) {
+        EXPECT_EQ(singleheap::texte(t, c.n),
+                  forme(singleheap::catalogue::textes, c.langue, t, c.forme))
+            << static_cast<int>(t);
+    }
+    EXPECT_EQ(
+        multiheap::texte(multiheap::Texte::coup_machine, c.n),
+        forme(multiheap::catalogue::textes, c.langue, multiheap::Texte::coup_machine, c.forme));
 }
 
 INSTANTIATE_TEST_SUITE_P(Comptes, Pluriel, testing::ValuesIn(cas));

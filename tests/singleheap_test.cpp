@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,13 +11,26 @@
 #include "console/sortie.hpp"
 #include "fixtures_essai.hpp"
 #include "singleheap/etat.hpp"
+#include "singleheap/textes.hpp"
 #include "terminal_scripte.hpp"
+#include "textes_essai.hpp"
 
 namespace {
 
+using essai::avec;
 using essai::TerminalScripte;
 using essai::transcript;
 using singleheap::etat;
+using singleheap::Texte;
+
+std::string chaine(Texte t) {
+    return std::string(singleheap::texte(t));
+}
+
+// A text with a count: its form for `n`, and `n` in it.
+std::string chaine(Texte t, std::int32_t n) {
+    return avec(singleheap::texte(t, n), {n});
+}
 
 // Short names of the codes, for the tables of cases.
 constexpr auto G = singleheap::dernier_gagne;
@@ -54,7 +67,7 @@ TEST(Configuration, NombresPersonnalises) {
         const char* script;
         std::int32_t N, n, jmax;
         int questions_fin;  // times the end question was shown
-        bool ajout;         // the maximum question says "ajouter"
+        bool ajout;         // the maximum question is the adding one
     };
     const std::vector<Cas> cas = {
         {"10\n8\n7\n3\n", 10, 7, 3, 2, false},
@@ -65,11 +78,9 @@ TEST(Configuration, NombresPersonnalises) {
         {"0\n2147483647\n2\n1\n", 0, 2147483647, 1, 1, true},
         {"2147483647\n1\n2147483647\n", 2147483647, 1, 2147483647, 1, false},
     };
-    const std::string fin = " \n \t \t Combien d'allumettes a la fin du jeu ?  :  ";
-    const std::string maxi_ajout =
-        " \n \t \t Combien d'allumettes maximum peut on ajouter a chaque coup ?  :  ";
-    const std::string maxi_retrait =
-        " \n \t \t Combien d'allumettes maximum peut on enlever a chaque coup ?  :  ";
+    const std::string fin = chaine(Texte::question_fin);
+    const std::string maxi_ajout = chaine(Texte::question_max_ajout);
+    const std::string maxi_retrait = chaine(Texte::question_max_retrait);
     for (const Cas& c : cas) {
         jeu(0, 0, 0, 0);
         const std::string t = transcript(singleheap::config, c.script);
@@ -88,32 +99,32 @@ TEST(Configuration, NombresPersonnalises) {
 
 // The board's first line, the heap's count: what affichage writes before the bars.
 std::string ligne_compte(std::int32_t ntas) {
-    return " \n \n    " + std::to_string(ntas) +
-           (ntas > 1 ? "  allumettes : \n \n" : "  allumette  :  \n \n");
+    return " \n \n    " + chaine(Texte::compte_tas, ntas);
 }
 
 TEST(Affichage, LigneDuCompteEtBarresSimples) {
     struct Cas {
         std::int32_t ntas;
-        std::string attendu;
+        std::string barres;  // what follows the count
     };
     const std::string dix = fois(barre, 10);
-    const std::string rangee = dix + "       " + dix + "\n \n               ";
+    const std::string marge = "               ";
+    const std::string rangee = dix + "       " + dix + "\n \n" + marge;
     const std::vector<Cas> cas = {
-        {0, " \n \n    0  allumette  :  \n \n               "},
-        {1, " \n \n    1  allumette  :  \n \n               |  "},
-        {2, " \n \n    2  allumettes : \n \n               |  |  "},
-        {10, " \n \n    10  allumettes : \n \n               " + dix + "       "},
-        {20, " \n \n    20  allumettes : \n \n               " + rangee},
-        {21, " \n \n    21  allumettes : \n \n               " + rangee + barre},
-        {45, " \n \n    45  allumettes : \n \n               " + rangee + rangee + fois(barre, 5)},
+        {0, marge},
+        {1, marge + "|  "},
+        {2, marge + "|  |  "},
+        {10, marge + dix + "       "},
+        {20, marge + rangee},
+        {21, marge + rangee + barre},
+        {45, marge + rangee + rangee + fois(barre, 5)},
     };
     for (const Cas& c : cas) {
         // Mode 2 with no rule chosen yet still gives the simple display.
         jeu(50, 1, 3, c.ntas, singleheap::dernier_non_choisi, singleheap::flag_aide);
-        EXPECT_EQ(transcript(singleheap::affichage), c.attendu) << c.ntas;
+        EXPECT_EQ(transcript(singleheap::affichage), ligne_compte(c.ntas) + c.barres) << c.ntas;
         jeu(50, 1, 3, c.ntas, singleheap::dernier_gagne, singleheap::flag_historique);
-        EXPECT_EQ(transcript(singleheap::affichage), c.attendu) << c.ntas;
+        EXPECT_EQ(transcript(singleheap::affichage), ligne_compte(c.ntas) + c.barres) << c.ntas;
     }
 }
 
@@ -122,28 +133,29 @@ TEST(Affichage, AideDUnJeuQuiRetire) {
         std::int32_t N, n, jmax, ntas, dernier;
         std::string attendu;
     };
+    const std::string et = chaine(Texte::aide_et);
     const std::string groupe = fois(barre, 4) + gap;
     const std::string saut = " \n \n                ";
     const std::vector<Cas> cas = {
         {16, 1, 3, 16, G,
-         "       4 = 3 + 1    et     16 = ( 1 - 1 )   + 4 X 4 + 0" + saut + gap + fois(groupe, 4) +
+         "       4 = 3 + 1" + et + "16 = ( 1 - 1 )   + 4 X 4 + 0" + saut + gap + fois(groupe, 4) +
              gap},
         {16, 1, 3, 15, G,
-         "       4 = 3 + 1    et     15 = ( 1 - 1 )   + 3 X 4 + 3" + saut + gap + fois(groupe, 3) +
+         "       4 = 3 + 1" + et + "15 = ( 1 - 1 )   + 3 X 4 + 3" + saut + gap + fois(groupe, 3) +
              fois(barre, 3) + gap},
         {16, 1, 3, 16, P,
-         "       4 = 3 + 1    et     16 = 1 + 3 X 4 + 3" + saut + barre + gap + fois(groupe, 3) +
+         "       4 = 3 + 1" + et + "16 = 1 + 3 X 4 + 3" + saut + barre + gap + fois(groupe, 3) +
              fois(barre, 3)},
         {20, 5, 3, 11, G,
-         "       4 = 3 + 1    et     11 = ( 5 - 1 )   + 1 X 4 + 3" + saut + fois(barre, 4) + gap +
+         "       4 = 3 + 1" + et + "11 = ( 5 - 1 )   + 1 X 4 + 3" + saut + fois(barre, 4) + gap +
              groupe + fois(barre, 3) + gap},
         // A move past the end: the numbers go to 0 or below and only the first group is drawn.
         {20, 5, 3, 3, G,
-         "       4 = 3 + 1    et     3 = ( 5 - 1 )   + 0 X 4 + -1" + saut + fois(barre, 3) + gap +
+         "       4 = 3 + 1" + et + "3 = ( 5 - 1 )   + 0 X 4 + -1" + saut + fois(barre, 3) + gap +
              gap},
-        {20, 5, 3, 0, P, "       4 = 3 + 1    et     0 = 5 + -1 X 4 + -1" + saut + gap},
+        {20, 5, 3, 0, P, "       4 = 3 + 1" + et + "0 = 5 + -1 X 4 + -1" + saut + gap},
         {20, 5, 3, 4, P,
-         "       4 = 3 + 1    et     4 = 5 + 0 X 4 + -1" + saut + fois(barre, 4) + gap},
+         "       4 = 3 + 1" + et + "4 = 5 + 0 X 4 + -1" + saut + fois(barre, 4) + gap},
     };
     for (const Cas& c : cas) {
         jeu(c.N, c.n, c.jmax, c.ntas, c.dernier);
@@ -157,27 +169,29 @@ TEST(Affichage, AideDUnJeuQuiAjoute) {
         std::int32_t N, n, jmax, ntas, dernier;
         std::string attendu;
     };
-    const std::string fin = " \n \n En cours  :     ";
+    const std::string et = chaine(Texte::aide_et);
+    const std::string a_la_fin = chaine(Texte::aide_a_la_fin);
+    const std::string fin = " \n \n " + chaine(Texte::aide_en_cours);
     const std::vector<Cas> cas = {
         {2, 12, 3, 2, G,
-         "     4 = 3 + 1    et     12 - 2   =  2  +  2 X 4 \n \n A la fin  :     " +
-             fois(barre, 2) + gap + fois(barre, 2) + gap + fois(barre, 4) + gap + fois(barre, 4) +
-             gap + fin + fois(barre, 2) + gap},
+         "     4 = 3 + 1" + et + "12 - 2   =  2  +  2 X 4 \n \n " + a_la_fin + fois(barre, 2) +
+             gap + fois(barre, 2) + gap + fois(barre, 4) + gap + fois(barre, 4) + gap + fin +
+             fois(barre, 2) + gap},
         {2, 12, 3, 7, G,
-         "     4 = 3 + 1    et     12 - 7   =  1  +  1 X 4 \n \n A la fin  :     " +
-             fois(barre, 2) + gap + fois(barre, 2) + gap + fois(barre, 4) + gap + fois(barre, 4) +
-             gap + fin + fois(barre, 2) + gap + fois(barre, 2) + gap + fois(barre, 3)},
+         "     4 = 3 + 1" + et + "12 - 7   =  1  +  1 X 4 \n \n " + a_la_fin + fois(barre, 2) +
+             gap + fois(barre, 2) + gap + fois(barre, 4) + gap + fois(barre, 4) + gap + fin +
+             fois(barre, 2) + gap + fois(barre, 2) + gap + fois(barre, 3)},
         {0, 10, 3, 0, P,
-         "     4 = 3 + 1    et     10  -  0  =  1  +  2 X 4  +  1  \n \n A la fin  :     " + barre +
-             gap + fois(barre, 4) + gap + fois(barre, 4) + gap + barre + fin},
+         "     4 = 3 + 1" + et + "10  -  0  =  1  +  2 X 4  +  1  \n \n " + a_la_fin + barre + gap +
+             fois(barre, 4) + gap + fois(barre, 4) + gap + barre + fin},
         // Start 1, target 4 with jmax 2: (4 - 1) % 3 is 0, so bar 1 is followed by both gaps.
         {1, 4, 2, 2, G,
-         "     3 = 2 + 1    et     4 - 2   =  2  +  0 X 3 \n \n A la fin  :     " + barre + gap +
-             gap + fois(barre, 3) + gap + fin + barre + gap + gap + barre},
+         "     3 = 2 + 1" + et + "4 - 2   =  2  +  0 X 3 \n \n " + a_la_fin + barre + gap + gap +
+             fois(barre, 3) + gap + fin + barre + gap + gap + barre},
         // Past the end of an adding game.
         {0, 3, 5, 7, G,
-         "     6 = 5 + 1    et     3 - 7   =  -4  +  0 X 6 \n \n A la fin  :     " +
-             fois(barre, 3) + gap + fin + fois(barre, 3) + gap + fois(barre, 4)},
+         "     6 = 5 + 1" + et + "3 - 7   =  -4  +  0 X 6 \n \n " + a_la_fin + fois(barre, 3) +
+             gap + fin + fois(barre, 3) + gap + fois(barre, 4)},
     };
     for (const Cas& c : cas) {
         jeu(c.N, c.n, c.jmax, c.ntas, c.dernier);
@@ -190,7 +204,8 @@ TEST(Affichage, AideAuxLimitesDes32Bits) {
     // jmax + 1 and the differences do not fit in 32 bits; the text still reads them right.
     jeu(0, 3, 2147483647, 0, singleheap::dernier_gagne);
     const std::string t = transcript(singleheap::affichage);
-    EXPECT_NE(t.find("2147483648 = 2147483647 + 1    et     3 - 0   =  3  +  0 X 2147483648"),
+    const std::string et = chaine(Texte::aide_et);
+    EXPECT_NE(t.find("2147483648 = 2147483647 + 1" + et + "3 - 0   =  3  +  0 X 2147483648"),
               std::string::npos);
     jeu(2147483647, 1, 2147483647, 2147483647, singleheap::dernier_perd, singleheap::flag_aide);
     singleheap::choixjeu();
@@ -223,26 +238,21 @@ TEST(Machine, ResteModuloJmaxPlusUn) {
 TEST(Annonce, AppliqueLeCoupEtTesteLaFin) {
     struct Cas {
         std::int32_t N, n, ntas, njeux, tour, dernier;
-        const char* debut;     // the announcement
-        std::int32_t apres;    // the count after the move
-        const char* resultat;  // "" while the game goes on
+        Texte coup;                     // the announcement, of njeux matches
+        std::int32_t apres;             // the count after the move
+        std::optional<Texte> resultat;  // none while the game goes on
         std::int32_t tour_apres;
     };
     const std::vector<Cas> cas = {
-        {16, 1, 16, 3, J, G, "\n \n \t  La joueur va enlever 3  allumettes  \n \n", 13, "", M},
-        {16, 1, 2, 2, J, G, "\n \n \t  La joueur va enlever 2  allumettes  \n \n", 0,
-         "\n \n \t Le joueur a gagne.", F},
-        {16, 1, 1, 1, M, P, "\n \n \t  La machine va enlever 1  allumette  \n \n", 0,
-         "\n \n \t La machine a perdu.", F},
+        {16, 1, 16, 3, J, G, Texte::coup_joueur_retrait, 13, {}, M},
+        {16, 1, 2, 2, J, G, Texte::coup_joueur_retrait, 0, Texte::joueur_gagne, F},
+        {16, 1, 1, 1, M, P, Texte::coup_machine_retrait, 0, Texte::machine_perd, F},
         // Past the end count: 6 less 3 ends the game as 6 less 2 would.
-        {20, 5, 6, 3, J, P, "\n \n \t  La joueur va enlever 3  allumettes  \n \n", 3,
-         "\n \n \t Le joueur a perdu.", F},
-        {20, 5, 6, 1, M, G, "\n \n \t  La machine va enlever 1  allumette  \n \n", 5, "", J},
-        {0, 10, 8, 2, M, G, "\n \n \t  La machine va ajouter 2  allumettes  \n \n", 10,
-         "\n \n \t La machine a gagne.", F},
-        {0, 10, 9, 3, M, P, "\n \n \t  La machine va ajouter 3  allumettes  \n \n", 12,
-         "\n \n \t La machine a perdu.", F},
-        {0, 10, 8, 1, J, G, "\n \n \t  La joueur va ajouter 1  allumette  \n \n", 9, "", M},
+        {20, 5, 6, 3, J, P, Texte::coup_joueur_retrait, 3, Texte::joueur_perd, F},
+        {20, 5, 6, 1, M, G, Texte::coup_machine_retrait, 5, {}, J},
+        {0, 10, 8, 2, M, G, Texte::coup_machine_ajout, 10, Texte::machine_gagne, F},
+        {0, 10, 9, 3, M, P, Texte::coup_machine_ajout, 12, Texte::machine_perd, F},
+        {0, 10, 8, 1, J, G, Texte::coup_joueur_ajout, 9, {}, M},
     };
     for (const Cas& c : cas) {
         for (const std::int32_t mode : {singleheap::flag_en_cours, singleheap::flag_historique}) {
@@ -254,15 +264,15 @@ TEST(Annonce, AppliqueLeCoupEtTesteLaFin) {
             const std::string t = transcript(singleheap::annonce);
             const std::string commandes =
                 mode == singleheap::flag_en_cours ? "<pause><CLS>" : "<pause>";
-            EXPECT_EQ(t.substr(0, t.find(" \n \n    ")), c.debut + commandes) << c.ntas;
+            EXPECT_EQ(t.substr(0, t.find(" \n \n    ")), chaine(c.coup, c.njeux) + commandes)
+                << c.ntas;
             EXPECT_EQ(etat.ntas, c.apres);
             EXPECT_EQ(etat.tour, c.tour_apres);
-            const std::string fin =
-                std::string("\n \n \t La partie est terminee. \n ") + c.resultat;
-            if (std::string(c.resultat).empty()) {
-                EXPECT_EQ(t.find("terminee"), std::string::npos);
+            if (!c.resultat) {
+                EXPECT_EQ(t.find(chaine(Texte::fin_partie)), std::string::npos);
                 EXPECT_EQ(etat.rejouer, singleheap::rejouer_premiere);
             } else {
+                const std::string fin = chaine(Texte::fin_partie) + chaine(*c.resultat);
                 ASSERT_GE(t.size(), fin.size());
                 EXPECT_EQ(t.substr(t.size() - fin.size()), fin);
                 EXPECT_EQ(etat.rejouer, singleheap::rejouer_non);
@@ -277,23 +287,21 @@ ESSAIS_DES_SCRIPTS("singleheap", etat, singleheap::main, "effacement_en")
 TEST(Dialogue, UnCoupRefuseRameneLaQuestion) {
     struct Cas {
         const char* script;
-        const char* apres;  // what follows the question asked again
+        std::string apres;  // what follows the question asked again
     };
     const std::vector<Cas> cas = {
         // Classic game, the player first: 4 is above the maximum of 3; 0 then stops.
-        {"1\n1\n1\n1\n4\n0\n0\n0\n", "\n \n \t LA PARTIE A ETE INTERROMPUE !  "},
+        {"1\n1\n1\n1\n4\n0\n0\n0\n", chaine(Texte::interruption)},
         // From 4 down to 1, 10 at most a move: 5 is within the maximum but more than
         // the heap holds; 4, the whole heap, is taken.
-        {"1\n2\n4\n1\n10\n1\n1\n5\n4\n0\n0\n", "\n \n \t  La joueur va enlever 4 "},
+        {"1\n2\n4\n1\n10\n1\n1\n5\n4\n0\n0\n", chaine(Texte::coup_joueur_retrait, 4)},
     };
-    const std::string q =
-        " \n \n \t Combien d'allumettes voulez-vous retirer [0 pour arreter la partie] ? : ";
+    const std::string q = chaine(Texte::question_retrait);
     for (const Cas& c : cas) {
         const essai::Partie p = partie(c.script);
         const auto premiere = p.transcript.find(q);
         ASSERT_NE(premiere, std::string::npos) << c.script;
-        EXPECT_EQ(p.transcript.substr(premiere + q.size(), q.size() + std::strlen(c.apres)),
-                  q + c.apres)
+        EXPECT_EQ(p.transcript.substr(premiere + q.size(), q.size() + c.apres.size()), q + c.apres)
             << c.script;
         EXPECT_EQ(p.statut, 1) << c.script;
     }
