@@ -22,16 +22,17 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from fixtures import texte  # noqa: E402 (the catalogue's texts)
-from wine import preparer_prefixe  # noqa: E402 (the one place a Wine prefix is booted)
+# The one place a Wine prefix is booted, and the questions as its console shows them.
+from wine import multiheap, preparer_prefixe  # noqa: E402
 
-REPONSES = [(b"L'aide binaire  [2]  ?", b"1\r"), (b"personnalisee [2] ?", b"2\r"),
-            (b"Combien de paquets d'allumettes ?", b"20\r")]
-REPONSES += [(b"dans ce paquet  ?", b"1\r")] * 20
-REPONSES += [(b"Perd [2]  ?", b"1\r"), (b"La Machine [2]  ?", b"1\r")]
-COUP = b"[0 pour arreter la partie] ?"
+REPONSES = [(multiheap("question_affichage"), b"1\r"), (multiheap("question_config"), b"2\r"),
+            (multiheap("question_paquets"), b"20\r")]
+REPONSES += [(multiheap("question_taille"), b"1\r")] * 20
+REPONSES += [(multiheap("question_dernier"), b"1\r"), (multiheap("question_premier"), b"1\r")]
+COUPS = (multiheap("question_nombre"), multiheap("question_paquet"))
 INVITATIONS = (texte("invitation_pause"), texte("invitation_pause", "en"))
 PAUSE_AVANT_TOUCHE = 0.2
-FIN = [b"Voulez-vous rejouer cette partie", b"Voulez-vous rejouer a ce jeu"]
+FIN = [multiheap("question_rejouer"), multiheap("question_recommencer")]
 
 
 def une_partie(exe, env):
@@ -53,7 +54,7 @@ def une_partie(exe, env):
             if etape < len(REPONSES):
                 attendus.append((REPONSES[etape][0], REPONSES[etape][1], "etape"))
             else:
-                attendus += [(COUP, b"1\r", "coup")] + [(i, b"x", "pause") for i in INVITATIONS]
+                attendus += [(c, b"1\r", "coup") for c in COUPS] + [(i, b"x", "pause") for i in INVITATIONS]
                 attendus.append((FIN[min(fins, 1)], b"0\r", "fin"))
             trouves = [(lu.find(m, position), m, r, t) for m, r, t in attendus]
             trouves = [t for t in trouves if t[0] >= 0]

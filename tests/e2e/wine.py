@@ -22,7 +22,8 @@ import tempfile
 import time
 
 from ecran import INVITATION, RAPPORTS, Ecran
-from fixtures import FIXTURES, MARQUE_UTF8, ecart, hors_hasard, locale, par_tube as transcript_par_tube
+from fixtures import (FIXTURES, MARQUE_UTF8, derniere_ligne, ecart, hors_hasard, locale,
+                      par_tube as transcript_par_tube, texte)
 
 os.environ["LC_ALL"] = "C"  # the transcripts are French: the C locale, whatever the developer's
 
@@ -64,6 +65,24 @@ def par_tube(windows, posix, env_wine):
     return total, echecs
 
 
+COLONNES = 80  # Wine's console in a pseudo-terminal of no size
+
+
+def vu_en_console(t):
+    """The end of a text as Wine's console shows it: its last line, tabs expanded,
+    cut in rows of the console's width, and of these the last that holds more
+    than blanks, without them (the console moves the cursor over blanks at the
+    end of a row, and breaks the line between rows)."""
+    ligne = derniere_ligne(t).expandtabs(8)
+    rangees = [ligne[i:i + COLONNES] for i in range(0, len(ligne), COLONNES)]
+    return next(r.strip() for r in reversed(rangees) if r.strip())
+
+
+def multiheap(nom):
+    """A text of multiheap's catalogue, French, as the console shows its end."""
+    return vu_en_console(texte(nom, catalogue="multiheap"))
+
+
 class Console(Ecran):
     """A Windows program under Wine in a pseudo-terminal, which Wine makes its console."""
 
@@ -92,19 +111,16 @@ def en_console(windows, env):
     """One heap of one match, the player first: the wait, a key, and the player wins."""
     c = Console(os.path.join(windows, "multiheap", "multiheap.exe"), env)
     try:
-        for motif, reponse in [(b"L'aide binaire  [2]  ?", b"1\r"),
-                               (b"Configuration personnalisee [2] ?", b"2\r"),
-                               (b"Combien de paquets d'allumettes ?", b"1\r"),
-                               (b"dans ce paquet  ?", b"1\r"),
-                               (b"Perd [2]  ?", b"1\r"),
-                               (b"La Machine [2]  ?", b"1\r"),
-                               (b"retirer [0 pour arreter la partie] ?", b"1\r"),
-                               (b"contenant combien [0 pour arreter la partie] ?", b"1\r")]:
-            c.attendre(motif)
+        for nom, reponse in [("question_affichage", b"1\r"), ("question_config", b"2\r"),
+                             ("question_paquets", b"1\r"), ("question_taille", b"1\r"),
+                             ("question_dernier", b"1\r"), ("question_premier", b"1\r"),
+                             ("question_nombre", b"1\r"), ("question_paquet", b"1\r")]:
+            c.attendre(multiheap(nom))
             c.lire(0.3)
             os.write(c.maitre, reponse)
         c.attendre(INVITATION)
-        if b"Le joueur a gagne." in c.calme(2.0):
+        gagne = multiheap("resultat_gagne")
+        if gagne in c.calme(2.0):
             raise AssertionError("the game went on without a key")
         # The terminal's reports, which Wine's console passes on as key presses, are
         # no key here either.
@@ -112,12 +128,12 @@ def en_console(windows, env):
             for evenement in evenements:
                 os.write(c.maitre, evenement)
                 time.sleep(0.05)
-            if b"Le joueur a gagne." in c.calme(0.6):
+            if gagne in c.calme(0.6):
                 raise AssertionError(f"a report ended the wait: {nom}")
         os.write(c.maitre, b"x")
-        c.attendre(b"Le joueur a gagne.")
-        for motif in (b"Voulez-vous rejouer cette partie", b"Voulez-vous rejouer a ce jeu"):
-            c.attendre(motif)
+        c.attendre(gagne)
+        for nom in ("question_rejouer", "question_recommencer"):
+            c.attendre(multiheap(nom))
             c.lire(0.3)
             os.write(c.maitre, b"0\r")
         statut = c.fermer()
