@@ -138,34 +138,50 @@ def documents(source, compilateur):
 
 
 # Faults of the Windows release's catalogue, each in a copy of the English PO file:
-# the text replaced, and what the refusal must say.
-FAUTES_WINDOWS = [("0x0409", "0x409", "langid: not a LANGID"),
-                  ("English", "English (US)", "langue_nsis: not an NSIS language name"),
-                  ("README.txt", "docs/README.txt", "lisezmoi: not a file name"),
-                  ("Read me", "Read: me", "lien_lisezmoi: not a file name"),
-                  ("The game {0} is open", "The game is open", "jeu_ouvert: not the French text's placeholders")]
+# the text (by its msgctxt) made faulty from its translation, whatever its wording,
+# and what the refusal must say.
+FAUTES_WINDOWS = [("langid", lambda t: t[:2] + t[3:], "langid: not a LANGID"),  # a digit short
+                  ("langue_nsis", lambda t: t + " (US)", "langue_nsis: not an NSIS language name"),
+                  ("lisezmoi", lambda t: "docs/" + t, "lisezmoi: not a file name"),
+                  ("lien_lisezmoi", lambda t: t + ":", "lien_lisezmoi: not a file name"),
+                  ("jeu_ouvert", lambda t: t.replace("{0}", ""),
+                   "jeu_ouvert: not the French text's placeholders")]
+
+
+def ecrire_po(chemin, entrees, c):
+    """Writes PO entries (as the compiler of the catalogues `c` reads them) to a file."""
+    lignes = []
+    for e in entrees:
+        lignes += [f"#, {', '.join(sorted(e['flags']))}"] if e["flags"] else []
+        lignes += [f"{champ} {c.litteral(e[champ])}" for champ in ("msgctxt", "msgid") if champ in e]
+        lignes += [f"msgstr {c.litteral(e['msgstr'][0])}", ""]
+    with open(chemin, "w", encoding="utf-8") as f:
+        f.write("\n".join(lignes))
 
 
 def windows(source):
     """The Windows release's texts: the writer of the installer's texts refuses a
     faulty PO file."""
     dossier = os.path.join(source, "paquet", "windows", "po")
+    compilateur = os.path.join(source, "console", "catalogue.py")
+    sys.path.insert(0, os.path.dirname(compilateur))
+    import catalogue as c
     echecs = []
     ecrivain = os.path.join(source, "paquet", "windows", "textes.py")
-    with open(os.path.join(dossier, "en.po"), encoding="utf-8") as f:
-        anglais = f.read()
-    for avant, apres, refus in FAUTES_WINDOWS:
+    for nom, fausser, refus in FAUTES_WINDOWS:
+        entrees = c.lire(os.path.join(dossier, "en.po"))
+        faute = next(e for e in entrees if e.get("msgctxt") == nom)
+        faute["msgstr"] = [fausser(faute["msgstr"][0])]
         with tempfile.TemporaryDirectory() as d:
             shutil.copy(os.path.join(dossier, "windows.pot"), d)
-            with open(os.path.join(d, "en.po"), "w", encoding="utf-8") as f:
-                f.write(anglais.replace(f'"{avant}', f'"{apres}', 1))
+            ecrire_po(os.path.join(d, "en.po"), entrees, c)
             with open(os.path.join(d, "LINGUAS"), "w", encoding="utf-8") as f:
                 f.write("en\n")
             fini = subprocess.run([sys.executable, ecrivain, os.path.join(d, "LINGUAS"), d, "1.0.0",
                                    os.path.join(d, "sortie")], capture_output=True, text=True)
         if fini.returncode != 1 or refus not in fini.stderr or os.path.exists(os.path.join(d, "sortie")):
-            echecs.append(f"paquet/windows/textes.py accepted {apres!r}, or refused it for another reason:"
-                          f" {fini.stderr.strip()!r}")
+            echecs.append(f"paquet/windows/textes.py accepted {faute['msgstr'][0]!r}, or refused it for"
+                          f" another reason: {fini.stderr.strip()!r}")
     return echecs
 
 
