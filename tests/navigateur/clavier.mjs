@@ -2,11 +2,12 @@
 // its shortcuts, typing reaches the answer field wherever the focus was, an IME
 // leaves nothing behind, and PageUp scrolls the log.
 import {MOTEUR, puppeteer} from "./chromium.mjs";
-import {INVITATION, derouler, etat, journal, ouvrir, verifier} from "./outils.mjs";
+import {INVITATION, derniere_ligne, derouler, etat, journal, ouvrir, texte_du_catalogue, verifier} from "./outils.mjs";
 
 // singleheap, display mode 1, the classic game, the player first: at its first move.
 const JUSQU_AU_COUP = ["1", "1", "1", "1"];
-const PROMPT_COUP = "[0 pour arreter la partie] ? : ";
+const singleheap = (nom) => texte_du_catalogue(nom, null, "singleheap");
+const QUESTION_DU_COUP = singleheap("question_retrait");
 
 const invitations = async (page) => (await journal(page)).split(INVITATION).length - 1;
 
@@ -45,7 +46,7 @@ async function repetitions(navigateur, source) {
     }
     await page.keyboard.up("Enter");
     verifier(await etat(page) === "touche", "a held Enter went past the key wait");
-    verifier((await journal(page)).split(PROMPT_COUP).length === 2, "a held Enter sent more than one line");
+    verifier((await journal(page)).split(QUESTION_DU_COUP).length === 2, "a held Enter sent more than one line");
     await page.close();
 }
 
@@ -305,7 +306,8 @@ async function question_sur_deux_lignes(navigateur, source) {
     await derouler(page, ["1", "1"]);
     const description = await page.$eval("#reponse", (champ) => champ.getAttribute("aria-describedby")
         .split(" ").map((id) => document.getElementById(id).textContent).join(""));
-    for (const partie of ["Celui qui prendra la derniere allumette :", "Gagnera [1] , Perdra [2]  ?"]) {
+    // The rule's question, the last line of each of its two texts.
+    for (const partie of ["fin_question_derniere", "question_regle"].map((n) => derniere_ligne(singleheap(n)).trim())) {
         verifier(description.includes(partie), `the field's description ${JSON.stringify(description)} lacks ${JSON.stringify(partie)}`);
     }
     verifier(!description.includes("|"), `the field's description holds the board: ${JSON.stringify(description)}`);

@@ -10,15 +10,18 @@ import {tmpdir} from "node:os";
 import {extname, join, normalize} from "node:path";
 
 import {MOTEUR} from "./chromium.mjs";
-import {Echec, derouler, dossiers, journal, verifier} from "./outils.mjs";
+import {Echec, derouler, dossiers, journal, texte_du_catalogue, verifier} from "./outils.mjs";
 
 const TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript",
                ".webmanifest": "application/manifest+json", ".png": "image/png"};
+// A text of the pages' own words.
+const mot = (nom, langue = null) => texte_du_catalogue(nom, langue, "page");
 // Hosts' own policies, as a header under a folder of their name: one that forbids
-// the inline script, one that forbids WebAssembly; what the page then says.
+// the inline script, one that forbids WebAssembly; what the page then says, in
+// French first (without its script, the page says it in every language).
 const POLITIQUES = {
-    "sans-script": ["script-src 'self'", "son script ne s'est pas execute"],
-    "sans-wasm": ["script-src 'unsafe-inline'", "n'autorise pas son WebAssembly"],
+    "sans-script": ["script-src 'self'", mot("panne_script")],
+    "sans-wasm": ["script-src 'unsafe-inline'", mot("panne") + mot("wasm")],
 };
 
 // The policy that the README gives hosts, sent on every response.
@@ -190,7 +193,8 @@ async function installable_et_hors_ligne(page, serveur, adresse, comment) {
     await page.goto(adresse);
     await derouler(page, ["1", "1", "1", "1"]);
     const log = await journal(page);
-    verifier(log.includes("JEUX de NIM") && log.endsWith("[0 pour arreter la partie] ? : "),
+    const multiheap = (nom) => texte_du_catalogue(nom, null, "multiheap");
+    verifier(log.includes(multiheap("intro_titre")) && log.endsWith(multiheap("question_nombre")),
              `${comment}, offline, the game did not play to its first move: ${JSON.stringify(log.slice(-120))}`);
 }
 
@@ -229,10 +233,10 @@ export async function hebergement(navigateur, zip) {
                 return !p.hidden && getComputedStyle(p).visibility === "visible";
             }, `${nom}: the page does not say that the game could not start`);
             const dit = await refusee.$eval("#panne", (p) => p.textContent);
-            verifier(dit.startsWith("Le jeu n'a pas pu demarrer") && dit.includes(pourquoi),
+            verifier(dit.startsWith(pourquoi),
                      `${nom}: the page says ${JSON.stringify(dit)}`);
             const visible = await refusee.$eval("body", (b) => b.innerText);
-            verifier(!visible.includes("Le jeu est termine"), `${nom}: the page says the game ended`);
+            verifier(!visible.includes(mot("fin")), `${nom}: the page says the game ended`);
             await strict.close();
         }
 
@@ -245,7 +249,7 @@ export async function hebergement(navigateur, zip) {
                                `${adresse}: the page is not in German`);
             const lien = await allemande.$eval('link[rel="manifest"]', (l) => l.getAttribute("href"));
             const manifeste = lien === null ? {} : await (await fetch(`${racine}/${lien}`)).json();
-            verifier(manifeste.lang === "de" && manifeste.name === "Nim-Spiele in der Konsole"
+            verifier(manifeste.lang === "de" && manifeste.name === mot("titre_index", "de")
                      && manifeste.start_url === "index.html?lang=de",
                      `${adresse}: the page's manifest (${lien}) is ${JSON.stringify(manifeste)}`);
             await allemande.close();

@@ -28,7 +28,7 @@
 import {spawnSync} from "node:child_process";
 import {mkdtempSync, readdirSync, readFileSync, rmSync, statSync} from "node:fs";
 import {tmpdir} from "node:os";
-import {join} from "node:path";
+import {basename, join} from "node:path";
 import {pathToFileURL} from "node:url";
 
 import {accessibilite} from "./accessibilite.mjs";
@@ -36,7 +36,7 @@ import {lancer, puppeteer} from "./chromium.mjs";
 import {CLAVIER} from "./clavier.mjs";
 import {hebergement, nouvelle_release, politique_des_hotes} from "./hebergement.mjs";
 import {fin_zoomee, plateaux, verifier_les_lignes} from "./mise_en_page.mjs";
-import {Echec, HORLOGE, INVITATION, POIDS_MAX, derouler, dossiers, ecart, etat, journal,
+import {Echec, HORLOGE, INVITATION, POIDS_MAX, derniere_ligne, derouler, dossiers, ecart, etat, journal,
         lignes, ouvrir, texte_du_catalogue, verifier} from "./outils.mjs";
 
 // The transcript as the page must show it: text, "<pause>" and "<CLS>".
@@ -163,24 +163,30 @@ async function partie(navigateur, source, entree, sortie) {
     verifier(vu.erreurs.length === 0, `errors on the page: ${vu.erreurs.join("; ")}`);
 }
 
-// The page's own texts, as a page in `langue` shows them.
-const TEXTES_DE_LA_PAGE = {
-    fr: {etiquette: "Votre reponse", fin: "Le jeu est termine.", titre: /Jeu de Nim/},
-    en: {etiquette: "Your answer", fin: "The game is over.", titre: /game of Nim/},
-    de: {etiquette: "Ihre Antwort", fin: "Das Spiel ist zu Ende.", titre: /Nim-Spiel/},
-};
-// Each language's introduction title, as the game shows it.
-const TITRES = {fr: "JEUX de NIM", en: "GAMES of NIM", de: "NIM-SPIELE"};
+// The game a page plays: its file's name.
+const jeu_de = (source) => basename(source, ".html");
+// The languages: French, then the list's.
+const LANGUES = ["fr", ...readFileSync(new URL("../../LINGUAS", import.meta.url), "utf8").split("\n")
+    .map((l) => l.replace(/#.*/, "").trim()).filter(Boolean)];
 
-async function textes_de_la_page(page, langue) {
-    const attendu = TEXTES_DE_LA_PAGE[langue];
+// The page's own texts, as the page of `jeu` in `langue` shows them.
+function textes_attendus(jeu, langue) {
+    const mot = (nom) => texte_du_catalogue(nom, langue, "page");
+    return {etiquette: mot("reponse"), fin: mot("fin"), titre: mot(`titre_${jeu}`)};
+}
+
+// The introduction's title of `jeu` in `langue`, as the game shows it.
+const titre_du_jeu = (jeu, langue) => texte_du_catalogue("intro_titre", langue, jeu);
+
+async function textes_de_la_page(page, jeu, langue) {
+    const attendu = textes_attendus(jeu, langue);
     const vue = await page.evaluate(() => ({
         langue: document.documentElement.lang, titre: document.title,
         etiquette: document.getElementById("reponse").getAttribute("aria-label"),
         fin: document.getElementById("annonce").textContent,
     }));
     verifier(vue.langue === langue, `the page's language is '${vue.langue}', expected '${langue}'`);
-    verifier(attendu.titre.test(vue.titre), `the title is '${vue.titre}'`);
+    verifier(vue.titre === attendu.titre, `the title is '${vue.titre}'`);
     verifier(vue.etiquette === attendu.etiquette, `the field is labelled '${vue.etiquette}'`);
     verifier(vue.fin === "" || vue.fin === attendu.fin, `the end notice says '${vue.fin}'`);
 }
@@ -191,8 +197,8 @@ async function textes_de_la_page(page, langue) {
 async function partie_traduite(langue, navigateur, source, entree, sortie) {
     const {page, vu} = await ouvrir(navigateur, source);
     await jouer(page, entree, sortie, FACONS_DE_CONTINUER, texte_du_catalogue("invitation_pause", langue));
-    await textes_de_la_page(page, langue);
-    verifier(await page.$eval("#annonce", (e) => e.textContent) === TEXTES_DE_LA_PAGE[langue].fin,
+    await textes_de_la_page(page, jeu_de(source), langue);
+    verifier(await page.$eval("#annonce", (e) => e.textContent) === textes_attendus(jeu_de(source), langue).fin,
              `no end notice in ${langue}`);
     verifier(vu.erreurs.length === 0, `errors on the page: ${vu.erreurs.join("; ")}`);
 }
@@ -203,9 +209,9 @@ async function langue_demandee(navigateur, source, parametre, attendue = paramet
     const demandee = parametre === "-" ? "" : parametre;  // "-": the parameter empty
     const {page} = await ouvrir(navigateur, source, HORLOGE, null, `?lang=${demandee}`);
     verifier(await etat(page) === "ligne", "the page does not start with a question");
-    const titre = TITRES[attendue];
+    const titre = titre_du_jeu(jeu_de(source), attendue);
     verifier((await journal(page)).includes(titre), `?lang=${demandee}: the game does not speak ${attendue}`);
-    await textes_de_la_page(page, attendue);
+    await textes_de_la_page(page, jeu_de(source), attendue);
 }
 
 // On a phone: a touch screen, a narrow viewport; every wait ended by a tap, every
@@ -238,14 +244,16 @@ async function chargement(navigateur, source) {
         decrit_par: document.getElementById(document.activeElement.getAttribute("aria-describedby"))?.textContent ?? "",
     }));
     verifier(vue.focus === "reponse", `the focus is on '${vue.focus}', not the answer field`);
-    verifier(vue.etiquette === "Votre reponse", `the field is labelled '${vue.etiquette}'`);
+    verifier(vue.etiquette === textes_attendus(jeu_de(source), "fr").etiquette,
+             `the field is labelled '${vue.etiquette}'`);
     verifier(vue.langue === "fr", `the page's language is '${vue.langue}'`);
     verifier(vue.role === "log", `the log's role is '${vue.role}'`);
     verifier(vue.csp.startsWith("default-src 'none'"), `the policy is '${vue.csp}'`);
     verifier(vue.description.length > 0, "no meta description");
     verifier(!vue.manifeste, "from disk, the page asks for a manifest");
     verifier(vue.panne, "the page says the game could not start");
-    verifier(vue.decrit_par.includes("Voulez vous afficher"),
+    const question = derniere_ligne(texte_du_catalogue("question_affichage", null, jeu_de(source))).trim();
+    verifier(vue.decrit_par.includes(question),
              `the field is described by ${JSON.stringify(vue.decrit_par)}, not its question`);
     // A click elsewhere gives the field its focus back.
     await page.evaluate(() => document.activeElement.blur());
@@ -283,13 +291,13 @@ async function archive(navigateur, zip) {
     verifier(autres.length === 0, `the zip holds more than one folder: ${readdirSync(dossier)}`);
     const fichiers = readdirSync(join(dossier, racine)).sort();
     // A manifest a language: French's, and one for each of the list.
-    const codes = readFileSync(new URL("../../LINGUAS", import.meta.url), "utf8").split("\n")
-        .map((l) => l.replace(/#.*/, "").trim()).filter(Boolean);
+    const codes = LANGUES.slice(1);
     const attendus = ["index.html", ...codes.map((c) => `manifest-${c}.webmanifest`), "manifest.webmanifest",
                       "multiheap.html", "singleheap.html", "site-192.png", "site-512.png", "sw.js"].sort();
     verifier(JSON.stringify(fichiers) === JSON.stringify(attendus), `the zip holds ${fichiers}`);
     for (const jeu of ["multiheap", "singleheap"]) {
-        for (const [langue, titre] of Object.entries(TITRES)) {
+        for (const langue of LANGUES) {
+            const titre = titre_du_jeu(jeu, langue);
             const page = await navigateur.newPage();
             // The index in that language, by the address as by a browser's languages.
             await page.goto(pathToFileURL(join(dossier, racine, "index.html")).href + `?lang=${langue}`);

@@ -5,23 +5,36 @@ import {tmpdir} from "node:os";
 import {basename, join} from "node:path";
 import {pathToFileURL} from "node:url";
 
-// A text of the catalogue both games share (console/po), as the games write it:
-// French (its msgid), or its translation in `langue`.
-export function texte_du_catalogue(nom, langue = null) {
-    const chemin = new URL(`../../console/po/${langue ? `${langue}.po` : "console.pot"}`, import.meta.url);
+// Each catalogue of texts: the one both games share, each game's own, the pages' words.
+const CATALOGUES = {console: "console/po", multiheap: "multiheap/po", singleheap: "singleheap/po",
+                    page: "console/web/po"};
+const MODELES = {console: "console.pot", multiheap: "multiheap.pot", singleheap: "singleheap.pot",
+                 page: "page.pot"};
+
+// The text named `nom` (its msgctxt) of a catalogue (console, the one both games
+// share, by default), as the programs write it: French (its msgid; `langue` null or
+// "fr"), or its translation in `langue` (its msgstr, the singular's for a count). A
+// test reads every game text here, so that a translator's fix breaks none.
+export function texte_du_catalogue(nom, langue = null, catalogue = "console") {
+    const traduit = langue !== null && langue !== "fr";
+    const fichier = traduit ? `${langue}.po` : MODELES[catalogue];
+    const chemin = new URL(`../../${CATALOGUES[catalogue]}/${fichier}`, import.meta.url);
     const lignes = readFileSync(chemin, "utf8").split("\n");
     const debut = lignes.indexOf(`msgctxt "${nom}"`);
     if (debut < 0) {
         throw new Error(`no ${nom} in ${chemin}`);
     }
-    const champ = langue ? "msgstr" : "msgid";
-    let i = lignes.findIndex((l, j) => j > debut && l.startsWith(`${champ} `));
+    const champ = traduit ? /^msgstr(\[0\])? / : /^msgid /;
+    let i = lignes.findIndex((l, j) => j > debut && champ.test(l));
     let texte = "";
-    for (let l = lignes[i].slice(champ.length + 1); l?.startsWith('"'); l = lignes[++i]) {
+    for (let l = lignes[i].replace(champ, ""); l?.startsWith('"'); l = lignes[++i]) {
         texte += JSON.parse(l);  // a PO string's escapes are JSON's (\n, \t, \", \\)
     }
     return texte;
 }
+
+// What a text shows after its last line break: a question's prompt line.
+export const derniere_ligne = (texte) => texte.slice(texte.lastIndexOf("\n") + 1);
 
 export const INVITATION = texte_du_catalogue("invitation_pause");
 export const HORLOGE = 1766289600000;  // the clock the page sees, in ms since 1970
