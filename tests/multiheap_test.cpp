@@ -226,8 +226,9 @@ TEST(Machine, ChoixDuCoupEtTableDeFin) {
         const std::string t = transcript(multiheap::tour_machine);
         const Texte regle =
             c.dernier == multiheap::dernier_gagne ? Texte::rappel_gagnera : Texte::rappel_perdra;
-        const std::string annonce =
-            essai::avec(multiheap::texte(Texte::coup_machine, c.njeux), {c.njeux, avant});
+        const std::string annonce = essai::avec(
+            essai::en_francais(multiheap::catalogue::textes, Texte::coup_machine, c.njeux),
+            {c.njeux, avant});
         EXPECT_EQ(t.substr(0, t.find(" \n \n    ")),
                   "\n " + chaine(regle) + chaine(Texte::machine_joue) + "<pause>" +
                       (c.message ? chaine(*c.message) : "") + annonce + "<pause>")

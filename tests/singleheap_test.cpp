@@ -27,9 +27,9 @@ std::string chaine(Texte t) {
     return std::string(singleheap::texte(t));
 }
 
-// A text with a count: its form for `n`, and `n` in it.
+// A text with a count: its French form for `n`, and `n` in it.
 std::string chaine(Texte t, std::int32_t n) {
-    return avec(singleheap::texte(t, n), {n});
+    return avec(essai::en_francais(singleheap::catalogue::textes, t, n), {n});
 }
 
 // Short names of the codes, for the tables of cases.

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/langue.hpp"
+
 // The catalogues' texts as a test expects them: the tests take every text from
 // the catalogues (texte(Texte::...)), so that a translator's fix breaks none.
 namespace essai {
@@ -24,6 +26,15 @@ inline std::string avec(std::string_view modele, std::initializer_list<std::int6
         }
     }
     return phrase;
+}
+
+// The form of a text with a count in French, the tests' language, by French's
+// rule worked out by hand (the singular for 0 and 1): the tests of the games
+// check their choice of a form without the catalogue's own rule.
+template <class Table, class Texte>
+std::string_view en_francais(const Table& textes, Texte t, std::int64_t n) {
+    constexpr auto francais = static_cast<std::size_t>(console::Langue::francais);
+    return textes[francais][static_cast<std::size_t>(t)][n > 1 ? 1 : 0];
 }
 
 }  // namespace essai
