@@ -108,7 +108,7 @@ async function focus(navigateur, source) {
         await page.keyboard.type("1");
         await page.keyboard.press("Enter");
         verifier(await etat(page) === "touche", `${nom}: the answer was not read`);
-        verifier((await journal(page)).includes(`${PROMPT_COUP}1\n`), `${nom}: the answer read was not "1"`);
+        verifier((await journal(page)).includes(`${QUESTION_DU_COUP}1\n`), `${nom}: the answer read was not "1"`);
         await page.close();
     }
 }
@@ -219,7 +219,7 @@ async function clavier_virtuel(navigateur, source) {
         await page.type("#reponse", "1");
         await page.keyboard.press("Enter");
         verifier(await etat(page) === "touche", `${facon}: the answer after it was refused`);
-        verifier((await journal(page)).includes(`${PROMPT_COUP}1\n`), `${facon}: the answer read was not "1"`);
+        verifier((await journal(page)).includes(`${QUESTION_DU_COUP}1\n`), `${facon}: the answer read was not "1"`);
         await page.close();
     }
 }

@@ -7,7 +7,7 @@ import {createHash} from "node:crypto";
 import {cpSync, mkdtempSync, readFileSync, readdirSync, writeFileSync} from "node:fs";
 import {createServer} from "node:http";
 import {tmpdir} from "node:os";
-import {extname, join, normalize} from "node:path";
+import {basename, extname, join, normalize} from "node:path";
 
 import {MOTEUR} from "./chromium.mjs";
 import {Echec, derouler, dossiers, journal, texte_du_catalogue, verifier} from "./outils.mjs";
@@ -193,8 +193,11 @@ async function installable_et_hors_ligne(page, serveur, adresse, comment) {
     await page.goto(adresse);
     await derouler(page, ["1", "1", "1", "1"]);
     const log = await journal(page);
-    const multiheap = (nom) => texte_du_catalogue(nom, null, "multiheap");
-    verifier(log.includes(multiheap("intro_titre")) && log.endsWith(multiheap("question_nombre")),
+    // The game of the address, its title and its first move's question, French.
+    const jeu = basename(new URL(adresse).pathname, ".html");
+    const texte = (nom) => texte_du_catalogue(nom, null, jeu);
+    const coup = jeu === "multiheap" ? "question_nombre" : "question_retrait";
+    verifier(log.includes(texte("intro_titre")) && log.endsWith(texte(coup)),
              `${comment}, offline, the game did not play to its first move: ${JSON.stringify(log.slice(-120))}`);
 }
 
