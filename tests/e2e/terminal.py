@@ -1040,10 +1040,11 @@ def lignes_propres(langue, autre):
     return {l for l in lignes(langue) if l not in autres}
 
 
-def partie_traduite(singleheap, code, langue):
-    """singleheap under the locale `code`: the game and its key waits speak `langue`,
-    none of French or English but `langue`'s own; returns what it showed."""
-    s = Session(singleheap, environnement=en_langue(code))
+def partie_traduite(singleheap, environnement, langue):
+    """singleheap under the locale of `environnement`: the game and its key waits
+    speak `langue`, none of French or English but `langue`'s own; returns what it
+    showed."""
+    s = Session(singleheap, environnement=environnement)
     invitation = texte("invitation_pause", langue)
     partie(s, [(invitation, b"w") if etape is None else (question("singleheap", etape[0], langue), etape[1])
                for etape in PARTIE_TRADUITE])
@@ -1057,13 +1058,13 @@ def partie_traduite(singleheap, code, langue):
 
 def partie_en_anglais(singleheap):
     """Under an English locale, the game and its key waits speak English."""
-    lu = partie_traduite(singleheap, "en_US", "en")
+    lu = partie_traduite(singleheap, ANGLAIS, "en")
     verifier(lu.count(EFFACEMENT) == 2, "the screen was not cleared after each of the 2 moves")
 
 
 def partie_en_allemand(singleheap):
     """A German game in the pseudo-terminal, under de_DE.UTF-8: its letters as they are."""
-    lu = partie_traduite(singleheap, "de_DE", "de")
+    lu = partie_traduite(singleheap, en_langue("de_DE"), "de")
     # Its lines beyond ASCII: those the game showed are there byte for byte.
     lettres = [l for l in lignes_propres("de", None) if max(l) > 127 and l in lu]
     verifier(lettres, "the German letters are not shown as they are")
