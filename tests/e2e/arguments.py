@@ -31,28 +31,38 @@ import sys
 import time
 import unicodedata
 
-from fixtures import FIN_SAISIE, RACINE, en_langue, langues
+from fixtures import FIN_SAISIE, RACINE, composer, en_langue, langues, texte
 
 sys.path.insert(0, os.path.join(RACINE, "console"))
 import catalogue  # noqa: E402  (the catalogue's reader, console/catalogue.py)
 
 os.environ["LC_ALL"] = "C"  # the transcripts are French: the C locale, whatever the developer's
 
-INTRODUCTION = b"JEUX de NIM"
 SAUT = 77  # the status of a case this machine cannot set up
+
+
+def premiere_ligne(nom, *valeurs):
+    """The first line of a text of the shared catalogue, in French, its placeholders filled."""
+    return composer(texte(nom), *valeurs).split(b"\n")[0]
+
+
+def introduction(nom):
+    """The line of the game's title, which only a game that started shows."""
+    return texte("intro_titre", catalogue=nom).strip()
 
 
 def table(nom):
     return [
         # name, arguments, stream, status, game started, text the answer holds
         ("sans argument", [], "stdout", 1, True, FIN_SAISIE.strip()),
-        ("--help", ["--help"], "stdout", 0, False, f"Usage : {nom} [OPTION]".encode()),
-        ("--version", ["--version"], "stdout", 0, False, f"{nom} (nim-allumettes) ".encode()),
-        ("--aide", ["--aide"], "stderr", 2, False, b"option non reconnue '--aide'"),
-        ("-x", ["-x"], "stderr", 2, False, b"option non reconnue '-x'"),
-        ("partie", ["partie"], "stderr", 2, False, b"argument en trop 'partie'"),
-        ("--help partie", ["--help", "partie"], "stdout", 0, False, b"--version  affiche la version"),
-        ("fin des options, --help", ["--", "--help"], "stderr", 2, False, b"argument en trop '--help'"),
+        ("--help", ["--help"], "stdout", 0, False, premiere_ligne("usage", nom)),
+        ("--version", ["--version"], "stdout", 0, False, premiere_ligne("version", nom, "")),
+        ("--aide", ["--aide"], "stderr", 2, False, premiere_ligne("option_inconnue", nom, "--aide")),
+        ("-x", ["-x"], "stderr", 2, False, premiere_ligne("option_inconnue", nom, "-x")),
+        ("partie", ["partie"], "stderr", 2, False, premiere_ligne("argument_en_trop", nom, "partie")),
+        ("--help partie", ["--help", "partie"], "stdout", 0, False, texte("fin_aide")),
+        ("fin des options, --help", ["--", "--help"], "stderr", 2, False,
+         premiere_ligne("argument_en_trop", nom, "--help")),
     ]
 
 
@@ -61,18 +71,18 @@ def lancer(commande, env, stdout=subprocess.PIPE):
                           timeout=120, env=env)
 
 
-def un_cas_de_la_table(commande, env, arguments, flux, statut, partie, texte):
+def un_cas_de_la_table(commande, env, nom, arguments, flux, statut, partie, attendu):
     fini = lancer(commande + arguments, env)
     sorties = {"stdout": fini.stdout, "stderr": fini.stderr}
     autre = sorties["stderr" if flux == "stdout" else "stdout"]
     erreurs = []
     if fini.returncode != statut:
         erreurs.append(f"status {fini.returncode}, expected {statut}")
-    if texte not in sorties[flux]:
-        erreurs.append(f"{flux} lacks {texte!r}: {sorties[flux][:200]!r}")
+    if attendu not in sorties[flux]:
+        erreurs.append(f"{flux} lacks {attendu!r}: {sorties[flux][:200]!r}")
     if autre:
         erreurs.append(f"the other stream is not empty: {autre[:200]!r}")
-    if (INTRODUCTION in fini.stdout) != partie:
+    if (introduction(nom) in fini.stdout) != partie:
         erreurs.append("the game started" if not partie else "the game did not start")
     if flux == "stderr" and sorties[flux].count(b"\n") != 2:
         erreurs.append("not one line naming the argument and one pointing to --help")
@@ -82,7 +92,7 @@ def un_cas_de_la_table(commande, env, arguments, flux, statut, partie, texte):
 def disque_plein(commande, env, nom, argument):
     with open("/dev/full", "wb") as plein:
         fini = lancer(commande + [argument], env, stdout=plein)
-    attendu = f"{nom} : erreur d'ecriture".encode()
+    attendu = composer(texte("erreur_ecriture"), nom)
     if fini.returncode != 1 or not fini.stderr.startswith(attendu) or fini.stderr.count(b"\n") != 1:
         return [f"status {fini.returncode}, stderr {fini.stderr[:200]!r}"]
     return []
@@ -247,7 +257,7 @@ def les_cas(programme, sous_wine):
     env = dict(os.environ, WINEDEBUG="-all")
     cas = {}
     for (titre, *ligne) in table(nom):
-        cas[titre] = lambda ligne=ligne: un_cas_de_la_table(commande, env, *ligne)
+        cas[titre] = lambda ligne=ligne: un_cas_de_la_table(commande, env, nom, *ligne)
     for argument in ("--help", "--version"):
         cas[f"{argument} > /dev/full"] = lambda a=argument: disque_plein(commande, env, nom, a)
     for jeu in JEUX:
