@@ -1,5 +1,6 @@
 // Plural forms as each catalogue's Plural-Forms chooses them: the shipped texts
-// with a count in French and English, and a test catalogue of three forms.
+// with a count in French and English, Russian's three forms, and a test catalogue
+// of three forms.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -60,6 +61,35 @@ TEST_P(Pluriel, LaFormeSuitLaRegleDeLaLangue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Comptes, Pluriel, testing::ValuesIn(cas));
+
+// Russian, by the rule of its shipped catalogues, worked out by hand: one (1, 21,
+// 101, but not 11 nor 111), few (2 to 4, 22 to 24, but not 12 to 14), many (the rest).
+TEST(Pluriel, RusseParLaRegleDeSesCatalogues) {
+    struct Forme {
+        unsigned long n;
+        std::size_t forme;
+    };
+    const Forme formes[] = {{0, 2},   {1, 0},   {2, 1},   {4, 1},  {5, 2},  {11, 2},
+                            {12, 2},  {14, 2},  {20, 2},  {21, 0}, {22, 1}, {25, 2},
+                            {101, 0}, {111, 2}, {112, 2}, {122, 1}};
+    constexpr auto russe = static_cast<std::size_t>(Langue::ru);
+    const auto compte = static_cast<std::size_t>(singleheap::Texte::compte_tas);
+    console::fixer_langue(Langue::ru);
+    for (const Forme& f : formes) {
+        EXPECT_EQ(multiheap::catalogue::forme(russe, f.n), f.forme) << f.n;
+        EXPECT_EQ(singleheap::catalogue::forme(russe, f.n), f.forme) << f.n;
+        EXPECT_EQ(singleheap::texte(singleheap::Texte::compte_tas, static_cast<std::int64_t>(f.n)),
+                  singleheap::catalogue::textes[russe][compte][f.forme])
+            << f.n;
+    }
+    console::fixer_langue(Langue::francais);
+    // Three forms of their own, not one written three times.
+    EXPECT_EQ(singleheap::catalogue::nombres_de_formes[russe][compte], 3u);
+    EXPECT_NE(singleheap::catalogue::textes[russe][compte][0],
+              singleheap::catalogue::textes[russe][compte][1]);
+    EXPECT_NE(singleheap::catalogue::textes[russe][compte][1],
+              singleheap::catalogue::textes[russe][compte][2]);
+}
 
 // Polish, by its own expression: one, few (2 to 4 but 12 to 14, and so on), many.
 TEST(Pluriel, TroisFormesParLeurExpression) {

@@ -92,6 +92,31 @@ def en_langue(code):
 
 ANGLAIS = en_langue("en_US")
 
+# The single-byte character set that a terminal of each language of the list may
+# use: the Latin-1 of Western Europe, Russian's KOI8-R.
+JEU_D_UN_OCTET = {"en": "ISO-8859-1", "de": "ISO-8859-1", "ru": "KOI8-R"}
+# What such a set may lack of the translations' signs, as the program spells it.
+ORTHOGRAPHES = {"\u2013": "-", "\u2014": "-", "\u201e": '"', "\u201c": '"', "\u201d": '"',
+                "\u2019": "'", "\u00ab": "<<", "\u00bb": ">>", "\u00c4": "Ae", "\u00d6": "Oe",
+                "\u00dc": "Ue", "\u00e4": "ae", "\u00f6": "oe", "\u00fc": "ue", "\u00df": "ss"}
+
+
+def en_un_octet(octets, jeu):
+    """UTF-8 text as the program writes it in the single-byte set `jeu`: each
+    character in that set, or spelled in ASCII where the set lacks it."""
+    def caractere(c):
+        try:
+            return c.encode(jeu)
+        except UnicodeEncodeError:
+            return ORTHOGRAPHES[c].encode("ascii")
+    return b"".join(caractere(c) for c in octets.decode("utf-8"))
+
+
+def en_jeu_d_un_octet(code):
+    """The locale variables of a language in its single-byte set, through LANG (the
+    locale need not be installed: the program reads the set from its name)."""
+    return dict(en_langue(code), LANG=f"{code}_XX.{JEU_D_UN_OCTET[code]}")
+
 
 def langue_du_cas(cas):
     """The language of a fixture NAME_LL whose LL is in the list; None for French."""

@@ -10,7 +10,7 @@ cannot set up (no PID namespace) exits with status 77, a skip.
 The pause program writes A, waits for a key, writes B, waits again, then writes
 C. Each case checks what the player sees and that the terminal's settings come
 back exactly as they were: the exact bytes around a key, keys split in time, in
-UTF-8, Latin-1 and the C locale, reports that are no key, after Ctrl-C, SIGTERM
+UTF-8, Latin-1, KOI8-R and the C locale, reports that are no key, after Ctrl-C, SIGTERM
 and SIGHUP, around Ctrl-Z and SIGSTOP followed by a continue, with stop signals
 ignored or blocked, in the background, in an orphaned group, in a session of its
 own, as the first process of a PID namespace, and with a stuck output. Then the
@@ -19,7 +19,7 @@ wait, type-ahead dropped, the screen cleared in display mode 0 and never in
 mode 1 (nor where TERM cannot clear), Ctrl-C during one of their waits, a
 question shown again after Ctrl-Z and not after a bare continue, an input left
 non-blocking, in non-canonical mode or open for writing only, and the games in
-English and German.
+English, German and Russian (in UTF-8 and in KOI8-R).
 """
 import ctypes
 import fcntl
@@ -35,7 +35,7 @@ import termios
 import time
 
 from ecran import INVITATION, RAPPORTS, Ecran
-from fixtures import ANGLAIS, FIN_SAISIE, composer, derniere_ligne, en_langue, texte, textes
+from fixtures import ANGLAIS, FIN_SAISIE, composer, derniere_ligne, en_langue, en_un_octet, texte, textes
 
 PR_SET_CHILD_SUBREAPER = 36
 
@@ -568,23 +568,29 @@ def echap_seul(programme):
     une_touche_une_attente(programme, lambda s: s.taper(b"\x1b"), delai=2.0)
 
 
-# A terminal in Latin-1, as `screen` with defencoding iso8859-1 or a Linux console
-# in ISO-8859-1. The locale need not be installed: the program takes its character
-# set from its name.
-LATIN_1 = {"LC_ALL": None, "LC_CTYPE": None, "LANG": "fr_FR.ISO-8859-1"}
+# Terminals of a single-byte set, as `screen` with defencoding iso8859-1 or koi8-r,
+# or a Linux console in one of them, and keys of their language's keyboard. The
+# locale need not be installed: the program takes its character set from its name.
+UN_OCTET = {
+    # Unshifted keys of a French keyboard in Latin-1, and Alt+a with an 8-bit Meta.
+    "Latin-1": ("fr_FR.ISO-8859-1",
+                [("e aigu", b"\xe9"), ("e grave", b"\xe8"), ("c cedille", b"\xe7"), ("a grave", b"\xe0"),
+                 ("exposant deux", b"\xb2"), ("paragraphe", b"\xa7"), ("Meta a", b"\xe1")]),
+    # Letters of a Russian keyboard in KOI8-R, each its one byte: Ъ is 0xff.
+    "KOI8-R": ("ru_RU.KOI8-R",
+               [(nom, lettre.encode("koi8_r")) for nom, lettre in
+                (("i kratkoe", "\u0439"), ("io", "\u0451"), ("zhe", "\u0436"), ("ya", "\u044f"),
+                 ("tverdyi znak majuscule", "\u042a"))]),
+}
 # The locales whose keys come in UTF-8: one that says so, and the C locale.
 LOCALES_UTF8 = {"C.UTF-8": {"LC_ALL": "C.UTF-8"}, "C": {"LC_ALL": "C"}}
 
-# Unshifted keys of a French keyboard in Latin-1, and Alt+a with an 8-bit Meta.
-OCTETS_LATIN_1 = [("e aigu", b"\xe9"), ("e grave", b"\xe8"), ("c cedille", b"\xe7"),
-                  ("a grave", b"\xe0"), ("exposant deux", b"\xb2"), ("paragraphe", b"\xa7"),
-                  ("Meta a", b"\xe1")]
 
-
-def touche_latin_1(programme, octet):
-    """In a Latin-1 locale a byte is a key at once, with no wait for a rest that a UTF-8
-    character would have; pressed at both waits, it ends both, one each."""
-    s = Session(programme, environnement=LATIN_1)
+def touche_d_un_octet(programme, jeu, octet):
+    """In a locale of a single-byte set a byte is a key at once, with no wait for a rest
+    that a UTF-8 character would have; pressed at both waits, it ends both, one each."""
+    locale, _ = UN_OCTET[jeu]
+    s = Session(programme, environnement={"LC_ALL": None, "LC_CTYPE": None, "LANG": locale})
     s.attendre(b"A" + INVITATION)
     for suivant in (b"B" + INVITATION, b"C"):
         debut = time.monotonic()
@@ -1040,13 +1046,14 @@ def lignes_propres(langue, autre):
     return {l for l in lignes(langue) if l not in autres}
 
 
-def partie_traduite(singleheap, environnement, langue):
-    """singleheap under the locale of `environnement`: the game and its key waits
-    speak `langue`, none of French or English but `langue`'s own; returns what it
-    showed."""
+def partie_traduite(singleheap, environnement, langue, touche=b"w", jeu="UTF-8"):
+    """singleheap under the locale of `environnement`, whose character set is `jeu`:
+    the game and its key waits speak `langue`, none of French or English but
+    `langue`'s own, `touche` typed at each wait; returns what it showed."""
     s = Session(singleheap, environnement=environnement)
-    invitation = texte("invitation_pause", langue)
-    partie(s, [(invitation, b"w") if etape is None else (question("singleheap", etape[0], langue), etape[1])
+    invitation = en_un_octet(texte("invitation_pause", langue), jeu)
+    partie(s, [(invitation, touche) if etape is None
+               else (en_un_octet(question("singleheap", etape[0], langue), jeu), etape[1])
                for etape in PARTIE_TRADUITE])
     verifier(s.fermer() == 1, "the program did not end with status 1")
     for autre in {None, "en"} - {langue}:
@@ -1062,12 +1069,27 @@ def partie_en_anglais(singleheap):
     verifier(lu.count(EFFACEMENT) == 2, "the screen was not cleared after each of the 2 moves")
 
 
-def partie_en_allemand(singleheap):
-    """A German game in the pseudo-terminal, under de_DE.UTF-8: its letters as they are."""
-    lu = partie_traduite(singleheap, en_langue("de_DE"), "de")
-    # Its lines beyond ASCII: those the game showed are there byte for byte.
-    lettres = [l for l in lignes_propres("de", None) if max(l) > 127 and l in lu]
-    verifier(lettres, "the German letters are not shown as they are")
+# Translated games in the pseudo-terminal beside the English one: the language, the
+# locale (its character set after the dot), and the key typed at each wait, a letter
+# of that language's keyboard as the set writes it.
+PARTIES_TRADUITES = {
+    "partie en allemand": ("de", "de_DE.UTF-8", b"w"),
+    "partie en russe": ("ru", "ru_RU.UTF-8", "\u0446".encode()),
+    "partie en russe, KOI8-R": ("ru", "ru_RU.KOI8-R", "\u0446".encode("koi8_r")),
+}
+
+
+def partie_dans_sa_locale(singleheap, langue, locale, touche):
+    """A translated game under its locale: its letters as they are in UTF-8, and in
+    a single-byte set converted, never as UTF-8 bytes; one key of its keyboard a wait."""
+    jeu = locale.split(".")[1]
+    lu = partie_traduite(singleheap, dict(en_langue(langue), LANG=locale), langue, touche, jeu)
+    # Its lines beyond ASCII: those the game showed are there in the locale's set.
+    lettres = [l for l in lignes_propres(langue, None) if max(l) > 127 and en_un_octet(l, jeu) in lu]
+    verifier(lettres, f"the letters of {langue} are not shown as {jeu} writes them")
+    if jeu != "UTF-8":
+        verifier(texte("question_config", langue, "singleheap").strip() not in lu,
+                 f"a question in UTF-8 under {locale}")
 
 
 def nom_de_cas(nom):
@@ -1113,7 +1135,6 @@ def les_cas(programme, multiheap, singleheap):
         "pression et relachement kitty": lambda: touche_kitty(programme),
         "entree ouverte en ecriture": lambda: entree_en_ecriture_seule(singleheap),
         "partie en anglais": lambda: partie_en_anglais(singleheap),
-        "partie en allemand": lambda: partie_en_allemand(singleheap),
     }
     for delai in DELAIS_ARRET:
         cas[f"Ctrl-Z au moment de la touche: {delai * 1e6:g} us"] = (
@@ -1121,8 +1142,11 @@ def les_cas(programme, multiheap, singleheap):
     for nom, debut, reste in TOUCHES_EN_DEUX_TEMPS:
         cas[f"touche en deux temps: {nom}"] = (
             lambda d=debut, r=reste: touche_en_deux_temps(programme, d, r))
-    for nom, octet in OCTETS_LATIN_1:
-        cas[f"Latin-1: {nom}"] = lambda o=octet: touche_latin_1(programme, o)
+    for jeu, (_, octets) in UN_OCTET.items():
+        for nom, octet in octets:
+            cas[f"{jeu}: {nom}"] = lambda j=jeu, o=octet: touche_d_un_octet(programme, j, o)
+    for nom, (langue, locale, touche) in PARTIES_TRADUITES.items():
+        cas[nom] = lambda la=langue, lo=locale, t=touche: partie_dans_sa_locale(singleheap, la, lo, t)
     for locale, env in LOCALES_UTF8.items():
         cas[f"{locale}: e aigu"] = lambda e=env: une_touche_une_attente(
             programme, lambda s: s.taper("\u00e9".encode()), environnement=e)

@@ -18,6 +18,9 @@
 //        node navigateur.mjs politique_des_hotes ZIP      the README's policy as a header: offline all the same
 //        node navigateur.mjs partie_en PAGE ENTREE SORTIE an English game in an English browser
 //        node navigateur.mjs partie_de PAGE ENTREE SORTIE a German game in a German browser
+//        node navigateur.mjs partie_ru PAGE ENTREE SORTIE a Russian game in a Russian browser
+//        node navigateur.mjs partie_demandee LANG PAGE ENTREE SORTIE  ?lang=LANG in a French browser:
+//                                                         a game of that language, to the end
 //        node navigateur.mjs langue_demandee PAGE LANG [ATTENDUE]  ?lang=LANG in a French browser:
 //                                                         the game speaks ATTENDUE (LANG if none; - for empty)
 //        node navigateur.mjs langue_demandee_en PAGE LANG [ATTENDUE]  the same in an English browser
@@ -192,10 +195,11 @@ async function textes_de_la_page(page, jeu, langue) {
 }
 
 
-// A game in a browser whose language is the fixture's (partie_en, partie_de): the
-// game and the page's own texts in that language, to the end.
-async function partie_traduite(langue, navigateur, source, entree, sortie) {
-    const {page, vu} = await ouvrir(navigateur, source);
+// A game in a browser whose language is the fixture's (partie_en, partie_de,
+// partie_ru), or asked for by the address (`recherche`, ?lang=ru): the game and the
+// page's own texts in that language, to the end.
+async function partie_traduite(langue, navigateur, source, entree, sortie, recherche = "") {
+    const {page, vu} = await ouvrir(navigateur, source, HORLOGE, null, recherche);
     await jouer(page, entree, sortie, FACONS_DE_CONTINUER, texte_du_catalogue("invitation_pause", langue));
     await textes_de_la_page(page, jeu_de(source), langue);
     verifier(await page.$eval("#annonce", (e) => e.textContent) === textes_attendus(jeu_de(source), langue).fin,
@@ -315,6 +319,8 @@ async function archive(navigateur, zip) {
 
 const [cas, ...parametres] = process.argv.slice(2);
 const essais = {partie, partie_en: (...a) => partie_traduite("en", ...a), partie_de: (...a) => partie_traduite("de", ...a),
+                partie_ru: (...a) => partie_traduite("ru", ...a),
+                partie_demandee: (navigateur, langue, ...a) => partie_traduite(langue, navigateur, ...a, `?lang=${langue}`),
                 langue_demandee, langue_demandee_en: langue_demandee,
                 telephone, chargement, horloge, archive, plateaux, fin_zoomee,
                 clavier: (navigateur, nom, source) => CLAVIER[nom](navigateur, source),
@@ -327,7 +333,7 @@ let navigateur = null;
 let statut = 1;
 try {
     // The scrollbars shown where a case drags one.
-    const langues_des_cas = {_en: "en-US", _de: "de-DE"};
+    const langues_des_cas = {_en: "en-US", _de: "de-DE", _ru: "ru-RU"};
     const suffixe = Object.keys(langues_des_cas).find((s) => cas.endsWith(s));
     navigateur = await lancer(langues_des_cas[suffixe] ?? "fr-FR", parametres[0] === "barre_a_la_pause");
     await essais[cas](navigateur, ...parametres);

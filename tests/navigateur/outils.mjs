@@ -1,6 +1,6 @@
 // What the browser tests share: a page opened as a player opens it, what the game
 // waits for, its log, and the answers of a scripted game.
-import {copyFileSync, mkdtempSync, readFileSync} from "node:fs";
+import {copyFileSync, mkdtempSync, readFileSync, readdirSync} from "node:fs";
 import {tmpdir} from "node:os";
 import {basename, join} from "node:path";
 import {pathToFileURL} from "node:url";
