@@ -39,8 +39,8 @@ import {lancer, puppeteer} from "./chromium.mjs";
 import {CLAVIER} from "./clavier.mjs";
 import {hebergement, nouvelle_release, politique_des_hotes} from "./hebergement.mjs";
 import {fin_zoomee, plateaux, verifier_les_lignes} from "./mise_en_page.mjs";
-import {Echec, HORLOGE, INVITATION, POIDS_MAX, derniere_ligne, derouler, dossiers, ecart, etat, journal,
-        lignes, ouvrir, texte_du_catalogue, verifier} from "./outils.mjs";
+import {Echec, HORLOGE, INVITATION, derniere_ligne, derouler, dossiers, ecart, etat, journal,
+        lignes, ouvrir, poids_max, texte_du_catalogue, verifier} from "./outils.mjs";
 
 // The transcript as the page must show it: text, "<pause>" and "<CLS>".
 function evenements(sortie) {
@@ -233,7 +233,8 @@ async function telephone(navigateur, source, entree, sortie) {
 // no request outside the page, nothing said on its console, and its weight.
 async function chargement(navigateur, source) {
     const poids = statSync(source).size;
-    verifier(poids <= POIDS_MAX, `the page weighs ${poids} bytes, more than ${POIDS_MAX}`);
+    const plafond = poids_max(jeu_de(source));
+    verifier(poids <= plafond, `the page weighs ${poids} bytes, more than ${plafond}`);
     const {page, vu} = await ouvrir(navigateur, source);
     verifier(await etat(page) === "ligne", "the page does not start with a question");
     const vue = await page.evaluate(() => ({

@@ -38,7 +38,39 @@ export const derniere_ligne = (texte) => texte.slice(texte.lastIndexOf("\n") + 1
 
 export const INVITATION = texte_du_catalogue("invitation_pause");
 export const HORLOGE = 1766289600000;  // the clock the page sees, in ms since 1970
-export const POIDS_MAX = 128 * 1024;
+// The bytes of a language's translations in a catalogue: its msgstr, every form.
+function octets_des_traductions(catalogue, langue) {
+    const chemin = new URL(`../../${CATALOGUES[catalogue]}/${langue}.po`, import.meta.url);
+    let octets = 0;
+    let entree = false;  // past a msgctxt: the header's msgstr is no text of the page
+    let dans_msgstr = false;
+    for (const ligne of readFileSync(chemin, "utf8").split("\n")) {
+        if (ligne.startsWith("msgctxt ")) {
+            entree = true;
+        }
+        const chaine = /^msgstr(\[[0-9]+\])? (".*")$/.exec(ligne);
+        if (chaine !== null || (dans_msgstr && ligne.startsWith('"'))) {
+            dans_msgstr = true;
+            octets += entree ? Buffer.byteLength(JSON.parse(chaine ? chaine[2] : ligne)) : 0;
+        } else {
+            dans_msgstr = false;
+        }
+    }
+    return octets;
+}
+
+// The most a page of `jeu` may weigh: its code and French, then what each language
+// of the list brings, its texts (the games' inlined in the module, in base64: 4/3;
+// the page's own twice, for the script and for where no script runs). A language
+// adds its own weight; the code, its optimisation and its inlining stay bounded.
+export const POIDS_DE_BASE = 112 * 1024;
+export function poids_max(jeu) {
+    const langues = readFileSync(new URL("../../LINGUAS", import.meta.url), "utf8").split("\n")
+        .map((l) => l.replace(/#.*/, "").trim()).filter(Boolean);
+    return POIDS_DE_BASE + langues.reduce((somme, langue) => somme + Math.ceil(
+        4 / 3 * (octets_des_traductions("console", langue) + octets_des_traductions(jeu, langue)) +
+        2 * octets_des_traductions("page", langue)), 0);
+}
 export const DELAI = 10000;
 
 export class Echec extends Error {}
