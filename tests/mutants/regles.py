@@ -12,7 +12,9 @@ The rules (their names are those of --regles):
   negation     an if's condition negated: if (c) -> if (!(c)), if (!c) -> if (c)
   appel        a call statement removed (a line that is only f(...);)
   retour       a returned value replaced by a default of its kind: true and false
-               swapped, 0 -> 1, another integer -> 0, anything else -> {}
+               swapped, 0 -> 1, another integer -> 0, anything else -> {} (the
+               expression still evaluated before, where it names something:
+               static_cast<void>(x); return {};)
   constante    an integer literal moved by one, up and (above 0) down
 """
 import dataclasses
@@ -176,7 +178,8 @@ def _simple(masque):
 
 
 # ---------------------------------------------------------------------------
-# The rules: each takes the line and its masked text and gives the mutated lines.
+# The rules: each takes the line, its masked text and the masked code line before
+# it, and gives the mutated lines.
 
 # A comparison operator: spaced on both sides, which leaves out template brackets,
 # shifts, -> and #include <...>.
@@ -186,13 +189,14 @@ _FRONTIERE = {"<": "<=", "<=": "<", ">": ">=", ">=": ">", "==": "!=", "!=": "=="
 _DEJA_FAIT = {"<": "+", "<=": "-", ">": "-", ">=": "+", "==": None, "!=": None}
 
 
-def comparaison(ligne, masque):
+def comparaison(ligne, masque, precedente=None):
     return [ligne[:m.start()] + _FRONTIERE[m.group(1)] + ligne[m.end():]
             for m in _COMPARAISON.finditer(masque)]
 
 
 _FIN_OPERANDE = re.compile(r"&&|\|\||\?|;|,|(?<!:):(?!:)| (?:<=|>=|==|!=|<|>) ")
-_ENTIER = re.compile(r"(?<![\w.'])(0[xX][0-9A-Fa-f]+|0[bB][01]+|\d+)([uU]?[lL]{0,2}|[lL]{1,2}[uU])(?![\w.'])")
+_ENTIER = re.compile(r"(?<![\w.'])(0[xX][0-9A-Fa-f]+|0[bB][01]+|\d+)"
+                     r"([uU]?[lL]{0,2}|[lL]{1,2}[uU])(?![\w.'])")
 
 
 def _fin_operande(masque, debut):
@@ -214,7 +218,7 @@ def _fin_operande(masque, debut):
     return i
 
 
-def borne(ligne, masque):
+def borne(ligne, masque, precedente=None):
     mutants = []
     for m in _COMPARAISON.finditer(masque):
         debut = m.end() + 1
@@ -238,7 +242,7 @@ _SI = re.compile(r"\bif\s*\(")
 _DECLARATION = re.compile(r"^\s*(?:const\s+)?[\w:]+(?:<[^=]*>)?\s*[&*]?\s*\w+\s*(?:=(?!=)|\{)")
 
 
-def negation(ligne, masque):
+def negation(ligne, masque, precedente=None):
     mutants = []
     for m in _SI.finditer(masque):
         if masque[m.end():].lstrip().startswith("constexpr"):
@@ -272,17 +276,24 @@ _MOTS_CLES = {"return", "throw", "delete", "sizeof", "static_assert", "co_return
               "for", "switch", "catch", "noexcept"}
 
 
+def _sans_accolades(precedente):
+    """Whether the line is the body of an if, a loop or an else without braces."""
+    return precedente is not None and re.search(r"(\)|\belse)$", precedente)
+
+
+def _suite(precedente):
+    """Whether the line goes on an expression begun on the line before."""
+    return bool(precedente) and not _sans_accolades(precedente) and not re.search(
+        r"[;{}]$|^\s*(case .*|\w+):$", precedente)
+
+
 def appel(ligne, masque, precedente=None):
-    """`precedente`: the masked code line before, to keep the statement's place as
-    an empty block where it is the body of an if or a loop without braces."""
     m = _APPEL.match(masque)
     if not m or m.group(2).split("::")[0].split(".")[0].split("->")[0] in _MOTS_CLES:
         return []
-    if not _equilibree(m.group(3)):
+    if not _equilibree(m.group(3)) or _suite(precedente):
         return []
-    sans_accolades = precedente is not None and re.search(r"(\)|\belse)$", precedente)
-    if precedente and not sans_accolades and not re.search(r"[;{}]$|^\s*(case .*|\w+):$", precedente):
-        return []  # the line goes on an expression begun above
+    sans_accolades = _sans_accolades(precedente)  # the statement's place kept as an empty block
     fin = masque.rindex(";") + 1
     reste = ligne[fin:].strip()  # a comment, if any
     corps = "{}" if sans_accolades else ""
@@ -291,10 +302,12 @@ def appel(ligne, masque, precedente=None):
 
 
 _RETOUR = re.compile(r"\breturn\b")
+# A name that may be a parameter or a local: not Type::value.
+_NOM_LIBRE = re.compile(r"(?<![\w:])(?!(?:true|false|nullptr)\b)[A-Za-z_]\w*\b(?!::)")
 _DEFAUTS = {"{}", "nullptr", "std::nullopt", "\"\"", "std::string_view{}"}
 
 
-def retour(ligne, masque):
+def retour(ligne, masque, precedente=None):
     mutants = []
     for m in _RETOUR.finditer(masque):
         debut = m.end()
@@ -311,10 +324,23 @@ def retour(ligne, masque):
             nouvelle = ("1" if int(e.group(1), 0) == 0 else "0") + e.group(2)
         elif valeur in _DEFAUTS:
             continue
+        elif _NOM_LIBRE.search(valeur_m) and _seule_instruction(masque[:m.start()], precedente):
+            # Still evaluated, so that a parameter used there alone is used all the same.
+            mutants.append(f"{ligne[:m.start()]}static_cast<void>({valeur}); return {{}}"
+                           + ligne[point_virgule:])
+            continue
         else:
             nouvelle = "{}"
         mutants.append(ligne[:debut] + " " + nouvelle + ligne[point_virgule:])
     return mutants
+
+
+def _seule_instruction(avant, precedente):
+    """Whether a statement that starts after `avant` may become two: it is not
+    the body of an if, a loop or an else without braces."""
+    if avant.strip():
+        return re.search(r"[;{}]\s*$", avant) is not None
+    return not _sans_accolades(precedente) and not _suite(precedente)
 
 
 def _ecrire_entier(texte, valeur):
@@ -329,7 +355,7 @@ def _ecrire_entier(texte, valeur):
     return str(valeur)
 
 
-def constante(ligne, masque):
+def constante(ligne, masque, precedente=None):
     mutants = []
     for m in _ENTIER.finditer(masque):
         texte = m.group(1)
@@ -367,7 +393,7 @@ def mutants_du_texte(fichier, texte, regles=tuple(REGLES), lignes=None):
             vus = {ligne}
             for nom in regles:
                 regle = REGLES[nom]
-                apres = regle(ligne, masque, precedente) if nom == "appel" else regle(ligne, masque)
+                apres = regle(ligne, masque, precedente)
                 for a in apres:
                     if a not in vus:
                         vus.add(a)
