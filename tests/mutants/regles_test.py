@@ -115,6 +115,25 @@ def hors_code(ligne):
     return litteraux, ligne[fin_code:].strip()
 
 
+def charger_run():
+    chargeur = importlib.machinery.SourceFileLoader("run", os.path.join(ICI, "run"))
+    run = importlib.util.module_from_spec(importlib.util.spec_from_loader("run", chargeur))
+    chargeur.exec_module(run)
+    return run
+
+
+# ctest's lines as it writes them, and what the runner reads in each.
+SORTIE_CTEST = """Test project /tmp/copie/build/test
+    Start 15: Valtest.ClasseLesCaracteres
+1/4 Test #15: Valtest.ClasseLesCaracteres ......   Passed    0.01 sec
+2/4 Test #165: terminal/une-touche-une-pause-multiheap ....***Timeout 120.03 sec
+3/4 Test #7: Sortie.Tampon .........................Subprocess aborted***Exception:   0.20 sec
+4/4 Test #170: terminal/sans-pid-1 .................***Skipped   0.02 sec
+  4/4 Test  #3: tube/multiheap/complet ...........***Failed    1.07 sec
+Errors while running CTest
+"""
+
+
 class Regles(unittest.TestCase):
     def test_table(self):
         for regle, lignes, attendus in CAS:
@@ -133,10 +152,34 @@ class Regles(unittest.TestCase):
         self.assertEqual({m.ligne for m in regles.mutants_du_texte("e.cpp", texte, lignes={2, 3})},
                          {2, 3})
 
+    def test_lecture_de_ctest(self):
+        self.assertEqual(charger_run().etats_ctest(SORTIE_CTEST), [
+            ("Valtest.ClasseLesCaracteres", "Passed"),
+            ("terminal/une-touche-une-pause-multiheap", "***Timeout"),
+            ("Sortie.Tampon", "Subprocess aborted***Exception:"),
+            ("terminal/sans-pid-1", "***Skipped"),
+            ("tube/multiheap/complet", "***Failed"),
+        ])
+
+    def test_equivalents(self):
+        run = charger_run()
+        m = regles.Mutant("a.cpp", 3, "retour", "    return x;", "    return {};")
+        autre = regles.Mutant("a.cpp", 3, "retour", "    return x;", "    return 1;")
+        for equivalents, pour_m, pour_autre in [
+            ({("a.cpp", "retour", "return x;", "return {};"): "why"}, "why", None),
+            ({("a.cpp", "retour", "return x;", "*"): "any"}, "any", "any"),
+            ({("b.cpp", "retour", "return x;", "*"): "elsewhere"}, None, None),
+            ({("a.cpp", "constante", "return x;", "*"): "another rule"}, None, None),
+        ]:
+            with self.subTest(equivalents=equivalents):
+                self.assertEqual(run.raison(equivalents, m), pour_m)
+                self.assertEqual(run.raison(equivalents, autre), pour_autre)
+        chemin = os.path.join(ICI, "equivalents.txt")
+        for cle in run.lire_equivalents(chemin):  # the project's own file reads
+            self.assertIn(cle[1], regles.REGLES)
+
     def test_sources_du_jeu(self):
-        chargeur = importlib.machinery.SourceFileLoader("run", os.path.join(ICI, "run"))
-        run = importlib.util.module_from_spec(importlib.util.spec_from_loader("run", chargeur))
-        chargeur.exec_module(run)
+        run = charger_run()
         garde_expression = {"comparaison", "borne", "negation", "constante"}
         vus = set()
         for fichier in run.fichiers_par_defaut():
