@@ -40,34 +40,39 @@ from fixtures import ANGLAIS, FIN_SAISIE, composer, derniere_ligne, en_langue, e
 PR_SET_CHILD_SUBREAPER = 36
 
 
-def coquille(programme, esclave, rapport, commandes, options):
+def coquille(programme, esclave, rapport, fin, commandes, options):
     """The child side: a tiny job-control shell that runs the program in the foreground.
 
     A program alone in its session would be an orphaned process group, whose stop
     signals the kernel discards; under this shell Ctrl-Z stops it as under a real one.
-    Reports the program's pid, then 'S' at every stop, on the pipe `rapport`. At a
-    stop it takes the terminal back, as a shell does, and reads what to do on the
-    pipe `commandes`: 'f' as `fg`, 'b' as `bg`, 't' as `kill %1` (SIGTERM, then
-    SIGCONT, the terminal kept). With `remet_ses_reglages`, it also puts its own
-    settings back at a stop, as bash does.
+    Reports the program's pid, then at every stop the signal that stopped it (one
+    byte), on the pipe `rapport`; at the end, the program's wait status as waitpid
+    gave it, on the pipe `fin`, so that a death by a signal is told from an exit
+    with the status a shell shows for it. At a stop it takes the terminal back, as
+    a shell does, and reads what to do on the pipe `commandes`: 'f' as `fg`, 'b' as
+    `bg`, 't' as `kill %1` (SIGTERM, then SIGCONT, the terminal kept). With
+    `remet_ses_reglages`, it also puts its own settings back at a stop, as bash does.
     """
     os.setsid()
     fcntl.ioctl(esclave, termios.TIOCSCTTY, 0)
     signal.signal(signal.SIGHUP, signal.SIG_IGN)  # a test may hang the terminal up
     for fd in (0, 1, 2):
         os.dup2(esclave, fd)
+    # The terminal is `esclave` below, whatever standard input and output are.
     if options["sortie"] is not None:
         os.dup2(options["sortie"], 1)
+    if options["entree"] is not None:
+        os.dup2(options["entree"], 0)
     if options["non_bloquant"]:
         os.set_blocking(0, False)
-    les_siens = termios.tcgetattr(0)
+    les_siens = termios.tcgetattr(esclave)
     jeu = os.fork()
     if jeu == 0:
         # As a shell does, both sides give the job its group and the terminal, so
         # that it holds them before it runs, whichever side gets there first.
         os.setpgid(0, 0)
         signal.signal(signal.SIGTTOU, signal.SIG_IGN)
-        os.tcsetpgrp(0, os.getpid())
+        os.tcsetpgrp(esclave, os.getpid())
         signal.signal(signal.SIGTTOU, signal.SIG_DFL)
         resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
         # Python ignores the first two, this shell the third; a shell starts its jobs
@@ -91,22 +96,23 @@ def coquille(programme, esclave, rapport, commandes, options):
     except PermissionError:
         pass  # the job has done it and started its program already
     signal.signal(signal.SIGTTOU, signal.SIG_IGN)
-    os.tcsetpgrp(0, jeu)
+    os.tcsetpgrp(esclave, jeu)
     os.write(rapport, f"{jeu}\n".encode())
     while True:
         _, etat = os.waitpid(jeu, os.WUNTRACED)
         if os.WIFSTOPPED(etat):
-            os.tcsetpgrp(0, os.getpgrp())
+            os.tcsetpgrp(esclave, os.getpgrp())
             if options["remet_ses_reglages"]:
-                termios.tcsetattr(0, termios.TCSADRAIN, les_siens)
-            os.write(rapport, b"S")
+                termios.tcsetattr(esclave, termios.TCSADRAIN, les_siens)
+            os.write(rapport, bytes([os.WSTOPSIG(etat)]))
             commande = os.read(commandes, 1)
             if commande == b"f":
-                os.tcsetpgrp(0, jeu)
+                os.tcsetpgrp(esclave, jeu)
             elif commande == b"t":
                 os.killpg(jeu, signal.SIGTERM)
             os.killpg(jeu, signal.SIGCONT)
             continue
+        os.write(fin, f"{etat}\n".encode())
         os._exit(os.WEXITSTATUS(etat) if os.WIFEXITED(etat) else 128 + os.WTERMSIG(etat))
 
 
@@ -114,8 +120,8 @@ class Session(Ecran):
     """The program under the job-control shell, in a new pseudo-terminal.
 
     Options: `ignores` and `bloques`, signals the program starts with ignored or
-    blocked; `non_bloquant`, the terminal in O_NONBLOCK; `sortie`, another standard
-    output; `prefixe`, a command that runs the program; `reglages`, a function that
+    blocked; `non_bloquant`, standard input in O_NONBLOCK; `sortie` and `entree`,
+    another standard output or input (a file, as `> partie.txt`); `prefixe`, a command that runs the program; `reglages`, a function that
     changes the terminal's settings before the start; `remet_ses_reglages`, the
     shell puts its settings back at each stop; `environnement`, variables set (or
     unset, as None) over those of every session: a terminal that can clear and the
@@ -126,8 +132,8 @@ class Session(Ecran):
     ENVIRONNEMENT = {"TERM": "xterm", "LC_ALL": "C"}
 
     def __init__(self, programme, ignores=(), bloques=(), non_bloquant=False, sortie=None,
-                 prefixe=(), reglages=None, remet_ses_reglages=False, environnement=None,
-                 entree_en_ecriture=False):
+                 entree=None, prefixe=(), reglages=None, remet_ses_reglages=False,
+                 environnement=None, entree_en_ecriture=False):
         maitre, self.esclave = pty.openpty()
         super().__init__(maitre)
         if reglages is not None:
@@ -136,34 +142,42 @@ class Session(Ecran):
             termios.tcsetattr(self.esclave, termios.TCSANOW, nouveaux)
         self.avant = termios.tcgetattr(self.esclave)
         options = {"ignores": ignores, "bloques": bloques, "non_bloquant": non_bloquant,
-                   "sortie": sortie, "prefixe": list(prefixe),
+                   "sortie": sortie, "entree": entree, "prefixe": list(prefixe),
                    "remet_ses_reglages": remet_ses_reglages,
                    "environnement": {**self.ENVIRONNEMENT, **(environnement or {})},
                    "entree_en_ecriture": entree_en_ecriture}
         lecture, ecriture = os.pipe()
+        self.fin, fin_ecriture = os.pipe()
         ordres, self.ordre = os.pipe()
         self.shell = os.fork()
         if self.shell == 0:
             try:
                 os.close(lecture)
+                os.close(self.fin)
                 os.close(self.ordre)
                 os.close(self.maitre)  # a hang-up closes the last one
-                coquille(programme, self.esclave, ecriture, ordres, options)
+                coquille(programme, self.esclave, ecriture, fin_ecriture, ordres, options)
             finally:
                 os._exit(127)
         os.close(ecriture)
+        os.close(fin_ecriture)
         os.close(ordres)
         self.rapport = os.fdopen(lecture, "rb", buffering=0)
         self.pid = int(self.rapport.readline())
+        self.arret_par = None  # the signal of the last stop
+        self.etat = None  # the program's wait status, once it has ended
 
     def arret(self, delai=10.0):
         """Waits until the shell reports the program stopped."""
         verifier(self.arrete(delai), "the program did not stop")
 
     def arrete(self, delai):
-        """Whether the shell reports a stop within `delai` seconds."""
+        """Whether the shell reports a stop within `delai` seconds; its signal in `arret_par`."""
         prets, _, _ = select.select([self.rapport], [], [], delai)
-        return bool(prets) and self.rapport.read(1) == b"S"
+        octet = self.rapport.read(1) if prets else b""
+        if octet:
+            self.arret_par = octet[0]
+        return bool(octet)
 
     def commander(self, ordre):
         """At a stop: b"f" for fg, b"b" for bg, b"t" for kill %1."""
@@ -181,7 +195,8 @@ class Session(Ecran):
         self.maitre = None
 
     def fermer(self, delai=10.0):
-        """Waits for the end; keeps the settings the program left in `apres`.
+        """Waits for the end; keeps the settings the program left in `apres`, and
+        its wait status in `etat`.
 
         Returns the exit status, or 128 plus the signal that ended the program.
         """
@@ -194,18 +209,39 @@ class Session(Ecran):
                     raise AssertionError(f"the program did not end ({tics} ticks of CPU in 0.5 s)")
                 time.sleep(0.02)
             self.apres = self.reglages() if self.maitre is not None else None
+            etat = os.read(self.fin, 64)
+            self.etat = int(etat) if etat else None
         finally:
             if self.maitre is not None:
                 os.close(self.maitre)
             os.close(self.esclave)
             os.close(self.ordre)
+            os.close(self.fin)
             self.rapport.close()
         return os.waitstatus_to_exitcode(fini[1])
+
+    def tue_par(self, numero):
+        """Checks, once ended, that the program died of signal `numero` itself, as
+        its parent shell sees it (and reports "Terminated"), not that it exited
+        with the status 128 + `numero` that the shell would show for it."""
+        etat = self.etat
+        verifier(etat is not None, "the shell reported no end of the program")
+        fin = (f"died of signal {os.WTERMSIG(etat)}" if os.WIFSIGNALED(etat)
+               else f"exited with status {os.WEXITSTATUS(etat)}")
+        verifier(os.WIFSIGNALED(etat) and os.WTERMSIG(etat) == numero,
+                 f"the program {fin}, expected to die of {nom_du_signal(numero)}")
 
 
 def verifier(condition, message):
     if not condition:
         raise AssertionError(message)
+
+
+def nom_du_signal(numero):
+    try:
+        return signal.Signals(numero).name
+    except ValueError:
+        return f"signal {numero}"  # a real-time one
 
 
 def tics(pid):
@@ -294,11 +330,14 @@ def frappe_entre_deux_pauses(programme):
 
 
 def signal_pendant_la_pause(programme, envoyer, numero):
+    """A signal that ends the program, at a wait: the terminal restored, the program
+    dies of that very signal, as its shell must see it."""
     s = Session(programme)
     s.attendre(b"A" + INVITATION)
     envoyer(s)
     statut = s.fermer()
     verifier(statut == 128 + numero, f"exit status {statut}, expected signal {numero}")
+    s.tue_par(numero)
     verifier(s.apres == s.avant, "the terminal settings changed")
 
 
@@ -432,6 +471,7 @@ def ctrl_c_pendant_une_pause_du_jeu(multiheap):
         (INVITATION, b"\x03"),
     ])
     verifier(s.fermer() == 128 + signal.SIGINT, "Ctrl-C did not end the program")
+    s.tue_par(signal.SIGINT)
     verifier(s.apres == s.avant, "the terminal settings changed")
 
 
@@ -695,6 +735,7 @@ def tuer_un_travail_arrete(programme):
     s.commander(b"t")
     statut = s.fermer(delai=3)
     verifier(statut == 128 + signal.SIGTERM, f"exit status {statut}, expected SIGTERM")
+    s.tue_par(signal.SIGTERM)
     verifier(s.apres == s.avant, "the terminal settings changed")
 
 
@@ -725,6 +766,7 @@ def signal_fatal(programme, numero):
     os.kill(s.pid, numero)
     statut = s.fermer()
     verifier(statut == 128 + numero, f"exit status {statut}, expected signal {numero}")
+    s.tue_par(numero)
     verifier(s.apres == s.avant, "the terminal settings changed")
 
 
@@ -747,6 +789,7 @@ def sortie_bloquee(programme):
         os.close(lecteur)
         os.close(ecrivain)
     verifier(statut == 128 + signal.SIGTERM, f"exit status {statut}, expected SIGTERM")
+    s.tue_par(signal.SIGTERM)
     verifier(s.apres == s.avant, "the terminal settings changed")
 
 
