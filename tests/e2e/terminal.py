@@ -11,15 +11,18 @@ The pause program writes A, waits for a key, writes B, waits again, then writes
 C. Each case checks what the player sees and that the terminal's settings come
 back exactly as they were: the exact bytes around a key, keys split in time, in
 UTF-8, Latin-1, KOI8-R and the C locale, reports that are no key, after Ctrl-C, SIGTERM
-and SIGHUP, around Ctrl-Z and SIGSTOP followed by a continue, with stop signals
-ignored or blocked, in the background, in an orphaned group, in a session of its
-own, as the first process of a PID namespace, and with a stuck output. Then the
-games themselves, at their key waits and at their questions: one key at every
-wait, type-ahead dropped, the screen cleared in display mode 0 and never in
-mode 1 (nor where TERM cannot clear), Ctrl-C during one of their waits, a
-question shown again after Ctrl-Z and not after a bare continue, an input left
-non-blocking, in non-canonical mode or open for writing only, and the games in
-English, German and Russian (in UTF-8 and in KOI8-R).
+and SIGHUP (the program killed by that signal), around Ctrl-Z (twice at one wait)
+and SIGSTOP followed by a continue, with stop signals ignored or blocked, in the
+background, in an orphaned group, in a session of its own, as the first process
+of a PID namespace, and with a stuck output. Then the games themselves, at their
+key waits and at their questions: one key at every wait, type-ahead dropped at a
+wait and at a question, the screen cleared in display mode 0 and never in mode 1
+(nor where TERM cannot clear), "pause" and "CLS" with one stream a file and the
+other the terminal, Ctrl-C during one of their waits, signals at the question
+after their waits acting as before them, a question shown again after Ctrl-Z
+(twice at one question) and not after a bare continue nor in the background
+(with TOSTOP too), an input left non-blocking, in non-canonical mode or open for
+writing only, and the games in English, German and Russian (in UTF-8 and in KOI8-R).
 """
 import ctypes
 import fcntl
@@ -31,6 +34,7 @@ import select
 import signal
 import subprocess
 import sys
+import tempfile
 import termios
 import time
 
@@ -121,9 +125,10 @@ class Session(Ecran):
 
     Options: `ignores` and `bloques`, signals the program starts with ignored or
     blocked; `non_bloquant`, standard input in O_NONBLOCK; `sortie` and `entree`,
-    another standard output or input (a file, as `> partie.txt`); `prefixe`, a command that runs the program; `reglages`, a function that
-    changes the terminal's settings before the start; `remet_ses_reglages`, the
-    shell puts its settings back at each stop; `environnement`, variables set (or
+    another standard output or input (a file, as `> partie.txt`); `prefixe`, a
+    command that runs the program; `reglages`, a function that changes the
+    terminal's settings before the start; `remet_ses_reglages`, the shell puts its
+    settings back at each stop; `environnement`, variables set (or
     unset, as None) over those of every session: a terminal that can clear and the
     C locale, whatever the developer's own; `entree_en_ecriture`, standard input
     the terminal open for writing only.
@@ -350,27 +355,31 @@ def ctrl_c_ignore(programme):
     finir_les_deux_pauses(s)
 
 
-def suspension_puis_reprise(programme, par_sigstop=False, sigcont=None):
+def suspension_puis_reprise(programme, par_sigstop=False, sigcont=None, fois=1):
     """Ctrl-Z at a wait, then fg: the settings are restored while stopped, then the
-    wait comes back to its mode and shows its invitation again. With `par_sigstop`,
-    SIGSTOP, which the wait cannot catch, and a shell that puts its own settings
-    back at the stop, as bash does: the same after fg. With `sigcont` ("ignores" or
-    "bloques"), SIGCONT starts so, which changes nothing of that."""
+    wait comes back to its mode and shows its invitation again; `fois` times at the
+    same wait. With `par_sigstop`, SIGSTOP, which the wait cannot catch, and a shell
+    that puts its own settings back at the stop, as bash does: the same after fg.
+    With `sigcont` ("ignores" or "bloques"), SIGCONT starts so, which changes
+    nothing of that."""
     heritage = {sigcont: (signal.SIGCONT,)} if sigcont else {}
     s = Session(programme, remet_ses_reglages=par_sigstop, **heritage)
     s.attendre(b"A" + INVITATION)
     en_attente = s.reglages()
     verifier(not en_attente[3] & (termios.ICANON | termios.ECHO), "no key-wait mode")
-    if par_sigstop:
-        os.kill(s.pid, signal.SIGSTOP)
-    else:
-        s.taper(b"\x1a")
-    s.arret()
-    verifier(s.reglages() == s.avant, "the settings were not restored while stopped")
-    s.commander(b"f")
-    verifier(attendre_reglages(s, en_attente), "the key wait did not resume in its mode")
-    s.attendre(b"\n" + INVITATION)
-    verifier(s.calme() == b"", "the program went on after the continue without a key")
+    for arret in range(1, fois + 1):
+        if par_sigstop:
+            os.kill(s.pid, signal.SIGSTOP)
+        else:
+            s.taper(b"\x1a")
+        s.arret()
+        verifier(s.reglages() == s.avant,
+                 f"stop {arret}: the settings were not restored while stopped")
+        s.commander(b"f")
+        verifier(attendre_reglages(s, en_attente),
+                 f"stop {arret}: the key wait did not resume in its mode")
+        s.attendre(b"\n" + INVITATION)
+        verifier(s.calme() == b"", "the program went on after the continue without a key")
     finir_les_deux_pauses(s)
 
 
@@ -747,7 +756,9 @@ def reprise_en_arriere_plan(programme):
     s.arret()
     s.commander(b"b")
     s.arret()
+    verifier(s.arret_par == signal.SIGTTIN, f"stopped by {nom_du_signal(s.arret_par)}, not SIGTTIN")
     verifier(s.reglages() == s.avant, "the terminal was changed from the background")
+    verifier(s.calme() == b"", "the invitation was shown from the background")
     s.commander(b"f")
     s.attendre(b"\n" + INVITATION)
     finir_les_deux_pauses(s)
@@ -1016,26 +1027,118 @@ def lecture_min_0(singleheap, temps):
     verifier(s.fermer(delai=3) == 1, "the hang-up did not end the game with status 1")
 
 
-def question_apres_arret(jeu, chemin, arriere_plan, sigcont=None):
+def avec_tostop(reglages):
+    """The terminal stops a background job that writes to it (stty tostop)."""
+    reglages[3] |= termios.TOSTOP
+
+
+def question_apres_arret(jeu, chemin, arriere_plan, sigcont=None, fois=1, tostop=False):
     """Ctrl-Z at a question, then fg (after a bg, with `arriere_plan`): the question
-    shows again on a line of its own, once, and the answer is read; with `sigcont`,
-    SIGCONT starts ignored or blocked, which changes nothing of that."""
+    shows again on a line of its own, once, and the answer is read; `fois` times at
+    the same question, each Ctrl-Z a stop again. With `sigcont`, SIGCONT starts
+    ignored or blocked, which changes nothing of that. In the background the
+    question's read stops it (SIGTTIN), and nothing is shown there: not on the
+    screen, nor, with `tostop`, held back by a stop on SIGTTOU until fg."""
     question, reponse, suivante = LONGUES_PARTIES[jeu][0][0], b"1\n", LONGUES_PARTIES[jeu][1][0]
-    s = Session(chemin, **({sigcont: (signal.SIGCONT,)} if sigcont else {}))
+    s = Session(chemin, reglages=avec_tostop if tostop else None,
+                **({sigcont: (signal.SIGCONT,)} if sigcont else {}))
     s.attendre(question)
     ligne = s.lu[s.lu.rindex(b"\n") + 1:]
-    s.taper(b"\x1a")
-    s.arret()
-    if arriere_plan:
-        s.commander(b"b")
-        s.arret()  # its read in the background stops it
-        verifier(ligne not in s.lu[s.position:], "the question was shown in the background")
-    s.commander(b"f")
-    s.attendre(b"\r\n" + ligne)
-    verifier(s.calme() == b"", "more than the question was shown")
-    verifier(s.reglages() == s.avant, "the settings changed at the question")
+    for arret in range(1, fois + 1):
+        s.taper(b"\x1a")
+        s.arret()
+        verifier(s.arret_par == signal.SIGTSTP,
+                 f"stop {arret}: stopped by {nom_du_signal(s.arret_par)}, not by Ctrl-Z")
+        if arriere_plan:
+            s.commander(b"b")
+            s.arret()
+            verifier(s.arret_par == signal.SIGTTIN,
+                     f"stopped in the background by {nom_du_signal(s.arret_par)}, not by its read")
+            # What it wrote before that stop has reached the terminal by now.
+            verifier(ligne not in s.calme(0.3), "the question was shown in the background")
+        s.commander(b"f")
+        s.attendre(b"\r\n" + ligne)
+        verifier(s.calme() == b"", f"stop {arret}: more than the question was shown")
+        verifier(s.reglages() == s.avant, "the settings changed at the question")
     s.taper(reponse)
     s.attendre(suivante)
+    os.killpg(s.pid, signal.SIGTERM)
+    s.fermer()
+    verifier(s.apres == s.avant, "the terminal settings changed")
+
+
+# A line typed ahead of a game's next question, with the answer to the question
+# before it: (that question, its answer, the next question, the line typed ahead,
+# the answer then typed, the question it leads to, the one that the line typed
+# ahead would lead to).
+FRAPPE_AVANT_LA_QUESTION = {
+    "singleheap": ("question_affichage", b"1\n", "question_config", b"2\n", b"1\n",
+                   "question_regle", "question_debut"),
+    "multiheap": ("question_affichage", b"1\n", "question_config", b"2\n", b"1\n",
+                  "question_dernier", "question_paquets"),
+}
+
+
+def frappe_avant_une_question(jeu, chemin):
+    """A line typed before the game asks is dropped when it asks: no answer to the
+    question. Typed in one write with the answer before it, which the terminal
+    hands over alone (a read takes one line), it is queued when the game asks."""
+    avant, reponse, suivante, en_avance, reponse_suivante, apres, sinon = FRAPPE_AVANT_LA_QUESTION[jeu]
+    s = Session(chemin)
+    s.attendre(question(jeu, avant))
+    s.taper(reponse + en_avance)
+    s.attendre(question(jeu, suivante))
+    verifier(s.calme(0.5) == b"", "the line typed ahead answered the question")
+    s.taper(reponse_suivante)
+    s.attendre(question(jeu, apres))
+    verifier(question(jeu, sinon) not in s.lu, "the line typed ahead was taken as an answer")
+    os.killpg(s.pid, signal.SIGTERM)
+    s.fermer()
+    verifier(s.apres == s.avant, "the terminal settings changed")
+
+
+# Signals at the question after a game's key waits: (how it is sent, the signal
+# that must end or stop the game there, None for one it ignores, the signals
+# ignored at the start).
+SIGNAUX_APRES_LES_ATTENTES = {
+    "Ctrl-C": (lambda s: s.taper(b"\x03"), signal.SIGINT, ()),
+    "SIGTERM": (lambda s: os.kill(s.pid, signal.SIGTERM), signal.SIGTERM, ()),
+    "SIGHUP": (lambda s: os.kill(s.pid, signal.SIGHUP), signal.SIGHUP, ()),
+    "Ctrl-Z": (lambda s: s.taper(b"\x1a"), signal.SIGTSTP, ()),
+    "Ctrl-C ignore au lancement": (lambda s: s.taper(b"\x03"), None, (signal.SIGINT,)),
+}
+
+
+def signal_apres_les_attentes(singleheap, envoyer, numero, ignores):
+    """singleheap in display mode 0, at the question after its first three key
+    waits: each wait handled the signals in its own way, then put the program's
+    dispositions back, so that a signal acts there as before any wait. One that
+    ends the program kills it (`numero`), the terminal as it was; Ctrl-Z stops it
+    and fg shows the question again; one ignored at the start (`numero` None) is
+    still ignored, and the answer is read."""
+    s = Session(singleheap, ignores=ignores)
+    attentes = PARTIE_TRADUITE.index(None) + 3
+    partie(s, [(INVITATION, b"w") if etape is None else (question("singleheap", etape[0]), etape[1])
+               for etape in PARTIE_TRADUITE[:attentes]])
+    s.attendre(question("singleheap", PARTIE_TRADUITE[attentes][0]))
+    ligne = s.lu[s.lu.rindex(b"\n") + 1:]
+    verifier(s.calme() == b"", "the question did not wait")
+    envoyer(s)
+    if numero not in (None, signal.SIGTSTP):
+        statut = s.fermer(delai=3)
+        verifier(statut == 128 + numero, f"exit status {statut}, expected signal {numero}")
+        s.tue_par(numero)
+        verifier(s.apres == s.avant, "the terminal settings changed")
+        return
+    if numero is None:
+        verifier(s.calme() in (b"", b"^C"), "the ignored signal did something")
+    else:
+        s.arret()
+        verifier(s.arret_par == signal.SIGTSTP, f"stopped by {nom_du_signal(s.arret_par)}")
+        s.commander(b"f")
+        s.attendre(b"\r\n" + ligne)
+    s.taper(PARTIE_TRADUITE[attentes][1])
+    s.attendre(question("singleheap", PARTIE_TRADUITE[attentes + 1][0]))
     os.killpg(s.pid, signal.SIGTERM)
     s.fermer()
     verifier(s.apres == s.avant, "the terminal settings changed")
@@ -1112,6 +1215,72 @@ def partie_en_anglais(singleheap):
     verifier(lu.count(EFFACEMENT) == 2, "the screen was not cleared after each of the 2 moves")
 
 
+class Fichier(Ecran):
+    """What a program writes to a regular file, read as it comes, and its keys typed
+    at the terminal of `session`. A file has no end to wait on: it is read again
+    until the delay is over."""
+
+    def __init__(self, chemin, session):
+        super().__init__(os.open(chemin, os.O_RDONLY))
+        self.session = session
+
+    def lire(self, delai):
+        fin = time.monotonic() + delai
+        while True:
+            morceau = os.read(self.maitre, 65536)
+            self.lu += morceau
+            if time.monotonic() >= fin:
+                return
+            if not morceau:
+                time.sleep(0.01)
+
+    def taper(self, octets):
+        self.session.taper(octets)
+
+    def fermer(self):
+        os.close(self.maitre)
+
+
+def un_flux_dans_un_fichier(singleheap, flux):
+    """A game in display mode 0 with one stream a file, the other the terminal:
+    standard output with `flux` "sortie" (singleheap > partie.txt), standard input
+    with "entree" (singleheap < reponses.txt). Each screen command asks its own
+    stream: "pause" waits for a key where standard input is the terminal, whatever
+    the output is, and "CLS" clears where standard output is, whatever the input
+    is; not one escape byte goes into a file."""
+    etapes = [(INVITATION, b"w") if etape is None else (question("singleheap", etape[0]), etape[1])
+              for etape in PARTIE_TRADUITE]
+    with tempfile.TemporaryDirectory() as dossier:
+        chemin = os.path.join(dossier, flux)
+        if flux == "entree":
+            with open(chemin, "wb") as f:
+                f.write(b"".join(etape[1] for etape in PARTIE_TRADUITE if etape is not None))
+        # As a shell opens them: `<` for reading, `>` for writing.
+        fd = os.open(chemin, os.O_RDONLY if flux == "entree" else os.O_WRONLY | os.O_CREAT, 0o600)
+        try:
+            s = Session(singleheap, **{flux: fd})
+        finally:
+            os.close(fd)
+        if flux == "sortie":
+            ecran = Fichier(chemin, s)
+            try:
+                partie(ecran, etapes)  # each wait waits for its key, typed at the terminal
+                verifier(s.fermer() == 1, "the program did not end with status 1")
+                ecran.lire(0)
+            finally:
+                ecran.fermer()
+            verifier(b"\x1b" not in ecran.lu, "escape bytes in the file that holds the output")
+            verifier(ecran.lu.count(INVITATION) == 3, "not the 3 waits in the file")
+        else:
+            s.attendre(etapes[-1][0])
+            verifier(s.fermer() == 1, "the program did not end with status 1")
+            effacements = s.lu.count(EFFACEMENT)
+            verifier(effacements == 2,
+                     f"the screen was cleared {effacements} times, not after each of the 2 moves")
+            verifier(INVITATION not in s.lu, "a key wait with the answers read from a file")
+    verifier(s.apres == s.avant, "the terminal settings changed")
+
+
 # Translated games in the pseudo-terminal beside the English one: the language, the
 # locale (its character set after the dot), and the key typed at each wait, a letter
 # of that language's keyboard as the set writes it.
@@ -1151,6 +1320,7 @@ def les_cas(programme, multiheap, singleheap):
         "SIGHUP": lambda: signal_pendant_la_pause(
             programme, lambda s: os.kill(s.pid, signal.SIGHUP), signal.SIGHUP),
         "Ctrl-Z puis reprise": lambda: suspension_puis_reprise(programme),
+        "Ctrl-Z deux fois a la meme attente": lambda: suspension_puis_reprise(programme, fois=2),
         "Ctrl-C ignore au lancement": lambda: ctrl_c_ignore(programme),
         "singleheap en mode 0": lambda: pauses_et_effacements_a_une_touche(singleheap),
         "multiheap en mode 1": lambda: jamais_d_effacement_en_mode_1(multiheap),
@@ -1217,6 +1387,18 @@ def les_cas(programme, multiheap, singleheap):
                 lambda j=jeu, c=chemin, a=arriere_plan: question_apres_arret(j, c, a))
         cas[f"SIGCONT sans arret a une question: {jeu}"] = (
             lambda j=jeu, c=chemin: sigcont_a_une_question(j, c))
+        cas[f"deux arrets a la meme question: {jeu}"] = (
+            lambda j=jeu, c=chemin: question_apres_arret(j, c, False, fois=2))
+        cas[f"question apres bg puis fg, TOSTOP: {jeu}"] = (
+            lambda j=jeu, c=chemin: question_apres_arret(j, c, True, tostop=True))
+        cas[f"frappe avant une question: {jeu}"] = (
+            lambda j=jeu, c=chemin: frappe_avant_une_question(j, c))
+    for flux in ("sortie", "entree"):
+        cas[f"{flux} dans un fichier, l'autre flux au terminal"] = (
+            lambda f=flux: un_flux_dans_un_fichier(singleheap, f))
+    for nom, (envoyer, numero, ignores) in SIGNAUX_APRES_LES_ATTENTES.items():
+        cas[f"{nom} a la question apres les attentes"] = (
+            lambda e=envoyer, n=numero, i=ignores: signal_apres_les_attentes(singleheap, e, n, i))
     cas["Ctrl-Z a une question dans un groupe orphelin"] = lambda: question_dans_un_groupe_orphelin(singleheap)
     for numero in SIGNAUX_FATALS:
         nom = signal.Signals(numero).name if numero in signal.Signals.__members__.values() else numero
