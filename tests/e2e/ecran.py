@@ -7,6 +7,8 @@ import time
 from fixtures import texte
 
 INVITATION = texte("invitation_pause")
+# What "CLS" writes on a terminal that can clear (console/posix/terminal.cpp).
+EFFACEMENT = b"\x1b[H\x1b[2J\x1b[3J"
 
 # What a terminal sends when a program left its reports on, each event 50 ms
 # apart: none of them is a key.

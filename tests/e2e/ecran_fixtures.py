@@ -32,11 +32,9 @@ import sys
 import termios
 import time
 
-from ecran import Ecran
+from ecran import EFFACEMENT, Ecran
 from fixtures import JEU_D_UN_OCTET, ecart, en_un_octet, langue_du_cas, locale, texte
 
-# What "CLS" writes on a terminal that can clear (console/posix/terminal.cpp).
-EFFACEMENT = b"\x1b[H\x1b[2J\x1b[3J"
 CTRL_D = b"\x04"
 
 CALME = 0.05  # how long the output must stay quiet at a wait, in seconds

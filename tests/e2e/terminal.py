@@ -38,7 +38,7 @@ import tempfile
 import termios
 import time
 
-from ecran import INVITATION, RAPPORTS, Ecran
+from ecran import EFFACEMENT, INVITATION, RAPPORTS, Ecran
 from fixtures import ANGLAIS, FIN_SAISIE, composer, derniere_ligne, en_langue, en_un_octet, texte, textes
 
 PR_SET_CHILD_SUBREAPER = 36
@@ -383,7 +383,6 @@ def suspension_puis_reprise(programme, par_sigstop=False, sigcont=None, fois=1):
     finir_les_deux_pauses(s)
 
 
-EFFACEMENT = b"\x1b[H\x1b[2J\x1b[3J"
 TERMINAUX_SANS_EFFACEMENT = (None, "", "dumb", "emacs")
 
 
