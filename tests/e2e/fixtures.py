@@ -85,9 +85,58 @@ def langues(racine=RACINE):
         return [l.split("#")[0].strip() for l in f if l.split("#")[0].strip()]
 
 
+# The variables that choose a locale: LC_ALL over every category, each category of
+# the C library's own variable, LANG under them, and gettext's list LANGUAGE.
+VARIABLES_DE_LOCALE = ("LC_ALL", "LC_CTYPE", "LC_NUMERIC", "LC_TIME", "LC_COLLATE", "LC_MONETARY",
+                       "LC_MESSAGES", "LC_PAPER", "LC_NAME", "LC_ADDRESS", "LC_TELEPHONE",
+                       "LC_MEASUREMENT", "LC_IDENTIFICATION", "LANG", "LANGUAGE")
+
+
+def de_la_locale(nom):
+    """Whether an environment variable takes part in the locale: those above, and
+    any other LC_ one, which a program could read as well."""
+    return nom.startswith("LC_") or nom in VARIABLES_DE_LOCALE
+
+
+def environnement_en_locale(variables=None, base=None):
+    """The whole environment in which a harness runs a program, its locale the case's
+    alone: `base` (this process's environment by default) without any locale
+    variable, whatever the developer's machine, a fresh root without LANG or Python
+    itself (which sets LC_CTYPE=C.UTF-8 in its own environment where it finds the C
+    locale) had set, then `variables` (a mapping) set over it; a value None leaves
+    its variable unset. `variables` may name others too (WINEDEBUG...). The one
+    place the harnesses pin a locale: locale_entiere, en_langue, locale(cas)... give
+    what to pass it."""
+    env = {k: v for k, v in (os.environ if base is None else base).items() if not de_la_locale(k)}
+    env.update({k: v for k, v in (variables or {}).items() if v is not None})
+    return env
+
+
+def fixer_la_locale(variables):
+    """This process's own environment as environnement_en_locale makes it, for a
+    harness whose programs start through a shell or a library it calls, which pass
+    it on."""
+    env = environnement_en_locale(variables)
+    os.environ.clear()
+    os.environ.update(env)
+
+
+def locale_entiere(**variables):
+    """Every locale variable of a case: those given, every other None (unset), for
+    environnement_en_locale, or over an environment as a pseudo-terminal's session
+    takes its variables (None unsets there too)."""
+    autres = set(variables) - set(VARIABLES_DE_LOCALE)
+    if autres:
+        raise ValueError(f"not locale variables: {sorted(autres)}")
+    return {nom: variables.get(nom) for nom in VARIABLES_DE_LOCALE}
+
+
 def en_langue(code):
-    """The locale variables of a language, through LANG, the variables before it empty."""
-    return {"LC_ALL": "", "LC_MESSAGES": "", "LANGUAGE": "", "LANG": f"{code}.UTF-8"}
+    """The locale variables of a language, through LANG in UTF-8, every other unset."""
+    return locale_entiere(LANG=f"{code}.UTF-8")
+
+
+FRANCAIS = locale_entiere(LC_ALL="C")  # the C locale's French, whatever the developer's
 
 
 ANGLAIS = en_langue("en_US")
@@ -115,7 +164,7 @@ def en_un_octet(octets, jeu):
 def en_jeu_d_un_octet(code):
     """The locale variables of a language in its single-byte set, through LANG (the
     locale need not be installed: the program reads the set from its name)."""
-    return dict(en_langue(code), LANG=f"{code}_XX.{JEU_D_UN_OCTET[code]}")
+    return locale_entiere(LANG=f"{code}_XX.{JEU_D_UN_OCTET[code]}")
 
 
 def langue_du_cas(cas):
@@ -128,7 +177,7 @@ def locale(cas):
     """The locale variables a fixture's transcript is in: its language's for a NAME_LL,
     the C locale's French for every other."""
     code = langue_du_cas(cas)
-    return en_langue(code) if code else {"LC_ALL": "C"}
+    return en_langue(code) if code else FRANCAIS
 
 
 def tapable(cas):

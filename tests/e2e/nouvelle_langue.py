@@ -40,7 +40,8 @@ import subprocess
 import sys
 import tempfile
 
-from fixtures import FIXTURES, ecart, en_langue, hors_hasard, langue_du_cas, par_tube
+from fixtures import (FIXTURES, ecart, en_langue, environnement_en_locale, hors_hasard, langue_du_cas,
+                      locale_entiere, par_tube)
 import pseudo_langue
 from pseudo_langue import CODE, forme, lettres
 
@@ -49,9 +50,9 @@ from pseudo_langue import CODE, forme, lettres
 # where the language is not chosen and the game plays French.
 LOCALES = {
     "utf-8": (en_langue(CODE), "utf-8"),
-    "koi8-r": (dict(en_langue(CODE), LANG=f"{CODE}_XX.KOI8-R"), "koi8_r"),
-    "latin-1": (dict(en_langue(CODE), LANG=f"{CODE}_XX.ISO-8859-1"), None),
-    "sans-locale": ({"LC_ALL": "", "LC_MESSAGES": "", "LC_CTYPE": "", "LANG": "", "LANGUAGE": CODE}, None),
+    "koi8-r": (locale_entiere(LANG=f"{CODE}_XX.KOI8-R"), "koi8_r"),
+    "latin-1": (locale_entiere(LANG=f"{CODE}_XX.ISO-8859-1"), None),
+    "sans-locale": (locale_entiere(LANGUAGE=CODE), None),
 }
 NATIF = os.path.join("build", "natif")
 
@@ -147,7 +148,7 @@ def jouer(copie, cas, nom):
     else:
         attendu = texte.encode(jeu_de_caracteres)
     fini = subprocess.run([os.path.join(copie, NATIF, jeu, jeu)], input=script, stdout=subprocess.PIPE,
-                          timeout=60, env=dict(os.environ, **variables))
+                          timeout=60, env=environnement_en_locale(variables))
     if fini.returncode != 1 or fini.stdout != attendu:
         echecs.append(f"{cas} in {CODE}, {nom}: status {fini.returncode}, {ecart(fini.stdout, attendu)}")
     if re.search(r"[A-Za-z]", texte):
@@ -281,7 +282,7 @@ def titre_sous_wine(copie, exe):
     titre = pseudo_langue.texte(copie, "multiheap/po/multiheap.pot", "intro_titre")[0].strip().encode()
     # The language by LANG, the terminal in UTF-8 by LC_CTYPE (an installed locale), as
     # Wine draws the console in it.
-    env = dict(os.environ, WINEDEBUG="-all", **en_langue(CODE), LC_CTYPE="C.UTF-8")
+    env = environnement_en_locale(dict(en_langue(CODE), LC_CTYPE="C.UTF-8", WINEDEBUG="-all"))
     echecs = []
     c = Console(exe, env)
     try:

@@ -15,10 +15,8 @@ import os
 import subprocess
 import sys
 
-from fixtures import (JEU_D_UN_OCTET, MARQUE_UTF8, ecart, en_jeu_d_un_octet, en_un_octet, langue_du_cas,
-                      locale, par_tube)
-
-os.environ["LC_ALL"] = "C"  # French, the C locale's, whatever the developer's; fixtures.locale for a fixture
+from fixtures import (JEU_D_UN_OCTET, MARQUE_UTF8, ecart, en_jeu_d_un_octet, en_un_octet,
+                      environnement_en_locale, langue_du_cas, locale, par_tube)
 
 
 def main():
@@ -27,13 +25,13 @@ def main():
         script = (MARQUE_UTF8 if sys.argv[4:] == ["--marque"] else b"") + f.read()
     transcript = par_tube(attendu)
     cas = os.path.basename(entree)[:-len(".entree")]
-    variables = locale(cas)
+    variables = locale(cas)  # the C locale's French, or a translated fixture's language
     if sys.argv[4:] == ["--un-octet"]:
         code = langue_du_cas(cas)
         variables = en_jeu_d_un_octet(code)
         transcript = en_un_octet(transcript, JEU_D_UN_OCTET[code])
     fini = subprocess.run([programme], input=script, stdout=subprocess.PIPE, timeout=60,
-                          env=dict(os.environ, **variables))
+                          env=environnement_en_locale(variables))
     if fini.returncode != 1:
         print(f"exit status {fini.returncode}, expected 1")
         return 1
