@@ -23,6 +23,11 @@ otherwise, never as "?" nor as its UTF-8 bytes; a language whose letters the set
 cannot show is not chosen, French is. With no locale variable at all the set is
 ASCII: a language of another script plays French. Under Wine a file or a pipe
 gets UTF-8 whatever the locale, and a console shows the message's letters.
+
+Then the language that real locale variables choose, in every order that matters
+(par_les_variables): the whole message of an unknown option in that language.
+Each case runs the program in an environment whose locale is the case's alone
+(fixtures.environnement_en_locale): French, the C locale's, for the table.
 """
 import os
 import re
@@ -31,12 +36,11 @@ import sys
 import time
 import unicodedata
 
-from fixtures import FIN_SAISIE, RACINE, composer, en_langue, langues, texte
+from fixtures import (FIN_SAISIE, FRANCAIS, RACINE, composer, en_langue, environnement_en_locale, langues,
+                      locale_entiere, texte)
 
 sys.path.insert(0, os.path.join(RACINE, "console"))
 import catalogue  # noqa: E402  (the catalogue's reader, console/catalogue.py)
-
-os.environ["LC_ALL"] = "C"  # the transcripts are French: the C locale, whatever the developer's
 
 SAUT = 77  # the status of a case this machine cannot set up
 
@@ -46,23 +50,52 @@ def premiere_ligne(nom, *valeurs):
     return composer(texte(nom), *valeurs).split(b"\n")[0]
 
 
+def refus(quoi, nom, mot):
+    """The whole message of a refusal, in French: the catalogue's text that names the
+    word `mot` it refuses."""
+    return composer(texte(quoi), nom, mot)
+
+
 def introduction(nom):
     """The line of the game's title, which only a game that started shows."""
     return texte("intro_titre", catalogue=nom).strip()
 
 
 def table(nom):
+    # As GNU programs read their command line (getopt_long, which moves the
+    # operands after the options): every option is taken first, in its order,
+    # wherever the operands stand, so that --help or an unknown option decides
+    # before any operand; after "--" every word is an operand, "-" and the empty
+    # word are ones too; and of the operands, none of which a game takes, the
+    # message names the first.
+    en_trop = "argument_en_trop"
     return [
         # name, arguments, stream, status, game started, text the answer holds
+        # (the whole message, on standard error)
         ("sans argument", [], "stdout", 1, True, FIN_SAISIE.strip()),
         ("--help", ["--help"], "stdout", 0, False, premiere_ligne("usage", nom)),
         ("--version", ["--version"], "stdout", 0, False, premiere_ligne("version", nom, "")),
-        ("--aide", ["--aide"], "stderr", 2, False, premiere_ligne("option_inconnue", nom, "--aide")),
-        ("-x", ["-x"], "stderr", 2, False, premiere_ligne("option_inconnue", nom, "-x")),
-        ("partie", ["partie"], "stderr", 2, False, premiere_ligne("argument_en_trop", nom, "partie")),
+        ("--aide", ["--aide"], "stderr", 2, False, refus("option_inconnue", nom, "--aide")),
+        ("-x", ["-x"], "stderr", 2, False, refus("option_inconnue", nom, "-x")),
+        ("partie", ["partie"], "stderr", 2, False, refus(en_trop, nom, "partie")),
         ("--help partie", ["--help", "partie"], "stdout", 0, False, texte("fin_aide")),
-        ("fin des options, --help", ["--", "--help"], "stderr", 2, False,
-         premiere_ligne("argument_en_trop", nom, "--help")),
+        ("fin des options, --help", ["--", "--help"], "stderr", 2, False, refus(en_trop, nom, "--help")),
+        ("deux operandes", ["une", "autre"], "stderr", 2, False, refus(en_trop, nom, "une")),
+        ("trois operandes", ["une", "autre", "encore"], "stderr", 2, False, refus(en_trop, nom, "une")),
+        ("operande apres la fin des options", ["--", "partie"], "stderr", 2, False, refus(en_trop, nom, "partie")),
+        ("operande avant la fin des options", ["partie", "--"], "stderr", 2, False, refus(en_trop, nom, "partie")),
+        ("operandes autour de la fin des options", ["une", "--", "autre"], "stderr", 2, False, refus(en_trop, nom, "une")),
+        ("fin des options deux fois", ["--", "--"], "stderr", 2, False, refus(en_trop, nom, "--")),
+        ("fin des options, option inconnue", ["--", "--bogus"], "stderr", 2, False, refus(en_trop, nom, "--bogus")),
+        ("operande, fin des options, --help", ["partie", "--", "--help"], "stderr", 2, False, refus(en_trop, nom, "partie")),
+        ("tiret seul", ["-"], "stderr", 2, False, refus(en_trop, nom, "-")),
+        ("mot vide", [""], "stderr", 2, False, refus(en_trop, nom, "")),
+        ("partie --help", ["partie", "--help"], "stdout", 0, False, texte("fin_aide")),
+        ("partie --version", ["partie", "--version"], "stdout", 0, False, premiere_ligne("version", nom, "")),
+        ("operande puis option inconnue", ["partie", "--bogus"], "stderr", 2, False,
+         refus("option_inconnue", nom, "--bogus")),
+        ("option inconnue puis operande", ["--bogus", "partie"], "stderr", 2, False,
+         refus("option_inconnue", nom, "--bogus")),
     ]
 
 
@@ -78,8 +111,10 @@ def un_cas_de_la_table(commande, env, nom, arguments, flux, statut, partie, atte
     erreurs = []
     if fini.returncode != statut:
         erreurs.append(f"status {fini.returncode}, expected {statut}")
-    if attendu not in sorties[flux]:
+    if flux == "stdout" and attendu not in sorties[flux]:
         erreurs.append(f"{flux} lacks {attendu!r}: {sorties[flux][:200]!r}")
+    if flux == "stderr" and sorties[flux] != attendu:
+        erreurs.append(f"{flux} is not {attendu!r}: {sorties[flux][:200]!r}")
     if autre:
         erreurs.append(f"the other stream is not empty: {autre[:200]!r}")
     if (introduction(nom) in fini.stdout) != partie:
@@ -181,11 +216,6 @@ def verifier(octets, jeu, modeles, valeurs):
     return erreurs
 
 
-def sans_locale():
-    """The environment without any locale variable."""
-    return {k: v for k, v in os.environ.items() if not (k.startswith("LC_") or k in ("LANG", "LANGUAGE"))}
-
-
 def message(commande, env, nom, jeu, code, quoi):
     """A message of standard error in a set, the language `code` asked: that
     language's where the set shows it, French's otherwise."""
@@ -230,7 +260,7 @@ def en_console(exe, code):
     texte = textes_du_catalogue(code)["option_inconnue"][0].replace("{0}", nom).replace("{1}", "--bogus")
     # The language by LANG, the terminal in UTF-8 by LC_CTYPE (an installed locale), as
     # Wine draws the console in it.
-    env = dict(os.environ, WINEDEBUG="-all", **en_langue(code), LC_CTYPE="C.UTF-8")
+    env = environnement_en_locale(dict(en_langue(code), LC_CTYPE="C.UTF-8", WINEDEBUG="-all"))
     c = ConsoleAvecArguments(["wine", exe, "--bogus"], env)
     lignes = [ligne.encode() for ligne in texte.splitlines()]
     fin = time.monotonic() + 60
@@ -247,6 +277,48 @@ def en_console(exe, code):
     return [] if statut == 2 else [f"status {statut}, expected 2"]
 
 
+def par_les_variables():
+    """The language that real locale variables choose, by gettext's rules as the games
+    follow them: the locale is the first non-empty of LC_ALL, LC_MESSAGES and LANG;
+    its C (C.UTF-8 too) is French, whatever LANGUAGE says; any other, LANGUAGE first;
+    LC_CTYPE, the character set's, names no language. Two languages of the list
+    (a, b) and French (None) stand in each case, so that a program reading one
+    variable for another says the wrong one. Each case: a title, the variables (every
+    other unset), the language. Each sets a UTF-8 character set, which every
+    language's letters need."""
+    a, b = langues()[:2]
+    la, lb = f"{a}.UTF-8", f"{b}.UTF-8"
+    return [
+        ("LC_ALL avant LC_MESSAGES et LANG", dict(LC_ALL=la, LC_MESSAGES=lb, LANG="fr_FR.UTF-8"), a),
+        ("LC_MESSAGES avant LANG", dict(LC_MESSAGES=la, LANG=lb), a),
+        ("LC_ALL vide, LC_MESSAGES avant LANG", dict(LC_ALL="", LC_MESSAGES=la, LANG=lb), a),
+        ("LANGUAGE avant LC_ALL", dict(LANGUAGE=b, LC_ALL=la), b),
+        ("LANGUAGE, LC_CTYPE en C.UTF-8", dict(LANGUAGE=b, LC_CTYPE="C.UTF-8"), b),
+        ("LC_ALL en C avant LC_MESSAGES et LANGUAGE", dict(LC_ALL="C", LC_MESSAGES=la, LANGUAGE=b), None),
+        ("LC_MESSAGES en C.UTF-8 avant LANGUAGE et LANG", dict(LC_MESSAGES="C.UTF-8", LANGUAGE=b, LANG=la),
+         None),
+        ("LC_CTYPE sans LANG", dict(LC_CTYPE=la), None),
+        ("LC_CTYPE et LANG", dict(LC_CTYPE=la, LANG=lb), b),
+    ]
+
+
+def en_sa_langue(commande, env, nom, attendue):
+    """--bogus under locale variables: the whole message in the language they choose,
+    and in no other."""
+    fini = lancer(commande + ["--bogus"], env)
+    messages = {code: composer(texte("option_inconnue", code), nom, "--bogus") for code in [None] + langues()}
+    erreurs = [] if fini.returncode == 2 else [f"status {fini.returncode}, expected 2"]
+    if list(messages.values()).count(messages[attendue]) != 1:
+        erreurs.append(f"the message in {attendue or 'fr'} is another language's too: the case proves nothing")
+    if fini.stderr != messages[attendue]:
+        dite = [code or "fr" for code, m in messages.items() if m == fini.stderr]
+        erreurs.append(f"not the message in {attendue or 'fr'}: "
+                       + (f"the one in {dite[0]}" if dite else repr(fini.stderr[:200])))
+    if fini.stdout:
+        erreurs.append(f"standard output is not empty: {fini.stdout[:200]!r}")
+    return erreurs
+
+
 def nom_de_cas(nom):
     return re.sub(r"[^a-z0-9]+", "-", nom.lower()).strip("-")
 
@@ -254,7 +326,7 @@ def nom_de_cas(nom):
 def les_cas(programme, sous_wine):
     nom = os.path.basename(programme).removesuffix(".exe")
     commande = ["wine", programme] if sous_wine else [programme]
-    env = dict(os.environ, WINEDEBUG="-all")
+    env = environnement_en_locale(dict(FRANCAIS, WINEDEBUG="-all"))
     cas = {}
     for (titre, *ligne) in table(nom):
         cas[titre] = lambda ligne=ligne: un_cas_de_la_table(commande, env, nom, *ligne)
@@ -262,18 +334,24 @@ def les_cas(programme, sous_wine):
         cas[f"{argument} > /dev/full"] = lambda a=argument: disque_plein(commande, env, nom, a)
     for jeu in JEUX:
         for code in langues():
-            variables = dict(sans_locale(), WINEDEBUG="-all", LANG=f"{code}.{jeu}")
+            variables = environnement_en_locale({"LANG": f"{code}.{jeu}", "WINEDEBUG": "-all"})
             for quoi in MESSAGES:
                 # Windows writes UTF-8 to a file or a pipe, whatever the locale.
                 cas[f"{jeu} {code} {quoi}"] = lambda v=variables, j=jeu, c=code, q=quoi: message(
                     commande, v, nom, "UTF-8" if sous_wine else j, c, q)
+    for titre, variables, attendue in par_les_variables():
+        env_cas = environnement_en_locale(dict(locale_entiere(**variables), WINEDEBUG="-all"))
+        cas[f"langue: {titre}"] = lambda e=env_cas, a=attendue: en_sa_langue(commande, e, nom, a)
     for code in langues():
-        variables = dict(sans_locale(), WINEDEBUG="-all", LANGUAGE=code)
+        variables = environnement_en_locale({"LANGUAGE": code, "WINEDEBUG": "-all"})
         cas[f"sans locale, LANGUAGE={code}"] = lambda v=variables, c=code: message(
             commande, v, nom, "UTF-8" if sous_wine else "ascii", c, "option inconnue")
         if sous_wine:
             cas[f"console {code}"] = lambda c=code: en_console(programme, c)
-    return {nom_de_cas(titre): essai for titre, essai in cas.items()}
+    noms = {nom_de_cas(titre): essai for titre, essai in cas.items()}
+    if len(noms) != len(cas):
+        raise ValueError("two cases of the same test name")
+    return noms
 
 
 def essayer(nom, essai):
