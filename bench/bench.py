@@ -22,6 +22,12 @@ import tempfile
 import time
 
 RACINE = pathlib.Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(RACINE / "tests" / "e2e"))
+from fixtures import LOCALE_C, fixer_la_locale  # noqa: E402 (the harnesses' locale)
+
+# The games in the C locale, whatever the developer's: French, written as it is, with
+# no conversion to a single-byte set to time. The shells the measures run in pass it on.
+fixer_la_locale(LOCALE_C)
 CONSTRUIT = RACINE / "build" / "bench"
 MULTIHEAP = CONSTRUIT / "multiheap" / "multiheap"
 SINGLEHEAP = CONSTRUIT / "singleheap" / "singleheap"

@@ -21,7 +21,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from fixtures import texte  # noqa: E402 (the catalogue's texts)
+from fixtures import LOCALE_C, environnement_en_locale, texte  # noqa: E402 (the catalogue's texts, the locale)
 # The one place a Wine prefix is booted, and the questions as its console shows them.
 from wine import multiheap, preparer_prefixe  # noqa: E402
 
@@ -76,7 +76,7 @@ def main():
     exe = sys.argv[1]
     repetitions = int(sys.argv[2]) if len(sys.argv) > 2 else 3
     with tempfile.TemporaryDirectory() as prefixe:
-        env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=prefixe, LANG="C", LC_ALL="C")
+        env = environnement_en_locale(dict(LOCALE_C, WINEDEBUG="-all", WINEPREFIX=prefixe))
         preparer_prefixe(env)
         temps = [une_partie(exe, env) for _ in range(repetitions)]
     print(f"{exe}: median {statistics.median(temps):.2f} s over {repetitions} games "

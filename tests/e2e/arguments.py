@@ -36,7 +36,7 @@ import sys
 import time
 import unicodedata
 
-from fixtures import (FIN_SAISIE, FRANCAIS, RACINE, composer, en_langue, environnement_en_locale, langues,
+from fixtures import (FIN_SAISIE, LOCALE_C, RACINE, composer, en_langue, environnement_en_locale, langues,
                       locale_entiere, texte)
 
 sys.path.insert(0, os.path.join(RACINE, "console"))
@@ -277,7 +277,7 @@ def en_console(exe, code):
     return [] if statut == 2 else [f"status {statut}, expected 2"]
 
 
-def par_les_variables():
+def par_les_variables(sous_wine):
     """The language that real locale variables choose, by gettext's rules as the games
     follow them: the locale is the first non-empty of LC_ALL, LC_MESSAGES and LANG;
     its C (C.UTF-8 too) is French, whatever LANGUAGE says; any other, LANGUAGE first;
@@ -285,10 +285,12 @@ def par_les_variables():
     (a, b) and French (None) stand in each case, so that a program reading one
     variable for another says the wrong one. Each case: a title, the variables (every
     other unset), the language. Each sets a UTF-8 character set, which every
-    language's letters need."""
+    language's letters need. Where no variable names a language, the platform's own
+    languages decide: none on POSIX, Windows' interface language under Wine (en-US
+    in a C locale), so that the case of LC_CTYPE alone is POSIX's."""
     a, b = langues()[:2]
     la, lb = f"{a}.UTF-8", f"{b}.UTF-8"
-    return [
+    cas = [
         ("LC_ALL avant LC_MESSAGES et LANG", dict(LC_ALL=la, LC_MESSAGES=lb, LANG="fr_FR.UTF-8"), a),
         ("LC_MESSAGES avant LANG", dict(LC_MESSAGES=la, LANG=lb), a),
         ("LC_ALL vide, LC_MESSAGES avant LANG", dict(LC_ALL="", LC_MESSAGES=la, LANG=lb), a),
@@ -297,9 +299,9 @@ def par_les_variables():
         ("LC_ALL en C avant LC_MESSAGES et LANGUAGE", dict(LC_ALL="C", LC_MESSAGES=la, LANGUAGE=b), None),
         ("LC_MESSAGES en C.UTF-8 avant LANGUAGE et LANG", dict(LC_MESSAGES="C.UTF-8", LANGUAGE=b, LANG=la),
          None),
-        ("LC_CTYPE sans LANG", dict(LC_CTYPE=la), None),
         ("LC_CTYPE et LANG", dict(LC_CTYPE=la, LANG=lb), b),
     ]
+    return cas if sous_wine else cas + [("LC_CTYPE sans LANG", dict(LC_CTYPE=la), None)]
 
 
 def en_sa_langue(commande, env, nom, attendue):
@@ -326,7 +328,7 @@ def nom_de_cas(nom):
 def les_cas(programme, sous_wine):
     nom = os.path.basename(programme).removesuffix(".exe")
     commande = ["wine", programme] if sous_wine else [programme]
-    env = environnement_en_locale(dict(FRANCAIS, WINEDEBUG="-all"))
+    env = environnement_en_locale(dict(LOCALE_C, WINEDEBUG="-all"))
     cas = {}
     for (titre, *ligne) in table(nom):
         cas[titre] = lambda ligne=ligne: un_cas_de_la_table(commande, env, nom, *ligne)
@@ -339,7 +341,7 @@ def les_cas(programme, sous_wine):
                 # Windows writes UTF-8 to a file or a pipe, whatever the locale.
                 cas[f"{jeu} {code} {quoi}"] = lambda v=variables, j=jeu, c=code, q=quoi: message(
                     commande, v, nom, "UTF-8" if sous_wine else j, c, q)
-    for titre, variables, attendue in par_les_variables():
+    for titre, variables, attendue in par_les_variables(sous_wine):
         env_cas = environnement_en_locale(dict(locale_entiere(**variables), WINEDEBUG="-all"))
         cas[f"langue: {titre}"] = lambda e=env_cas, a=attendue: en_sa_langue(commande, e, nom, a)
     for code in langues():

@@ -20,6 +20,13 @@ import subprocess
 import sys
 import tempfile
 
+from fixtures import fixer_la_locale, locale_entiere
+
+# The tools that the checks run, here and through the translators' check (msgfmt,
+# msgmerge, xgettext, po4a), in the C locale's words and UTF-8, whatever the
+# developer's locale.
+fixer_la_locale(locale_entiere(LC_ALL="C.UTF-8"))
+
 # Each template and the folder of the code that uses it (the pages' words are named
 # by the page they belong to, not one by one).
 CATALOGUES = {"console/po/console.pot": "console", "multiheap/po/multiheap.pot": "multiheap",

@@ -99,16 +99,23 @@ def de_la_locale(nom):
 
 
 def environnement_en_locale(variables=None, base=None):
-    """The whole environment in which a harness runs a program, its locale the case's
-    alone: `base` (this process's environment by default) without any locale
-    variable, whatever the developer's machine, a fresh root without LANG or Python
-    itself (which sets LC_CTYPE=C.UTF-8 in its own environment where it finds the C
-    locale) had set, then `variables` (a mapping) set over it; a value None leaves
-    its variable unset. `variables` may name others too (WINEDEBUG...). The one
-    place the harnesses pin a locale: locale_entiere, en_langue, locale(cas)... give
-    what to pass it."""
+    """The environment to run a program of a test in: the locale its case needs,
+    and no other.
+
+    From `base` (this process's environment by default) every locale variable is
+    removed, LC_ALL, each LC_ category (LC_CTYPE, LC_MESSAGES... any LC_ name), LANG
+    and LANGUAGE; then `variables` (a mapping) is set over it: a value None unsets
+    its variable, which may be any (TERM too), and a name that is not a locale
+    variable (WINEDEBUG...) is set as well. So neither the developer's locale nor a
+    machine without LANG, where Python itself puts LC_CTYPE=C.UTF-8 in its own
+    environment (PEP 538), flips a test. LOCALE_C, en_langue, en_jeu_d_un_octet,
+    locale(cas) and locale_entiere give the `variables` of a case."""
     env = {k: v for k, v in (os.environ if base is None else base).items() if not de_la_locale(k)}
-    env.update({k: v for k, v in (variables or {}).items() if v is not None})
+    for nom, valeur in (variables or {}).items():
+        if valeur is None:
+            env.pop(nom, None)
+        else:
+            env[nom] = valeur
     return env
 
 
@@ -136,7 +143,8 @@ def en_langue(code):
     return locale_entiere(LANG=f"{code}.UTF-8")
 
 
-FRANCAIS = locale_entiere(LC_ALL="C")  # the C locale's French, whatever the developer's
+# The C locale, whatever the developer's: the games' French, the tools' own words.
+LOCALE_C = locale_entiere(LC_ALL="C")
 
 
 ANGLAIS = en_langue("en_US")
@@ -177,7 +185,7 @@ def locale(cas):
     """The locale variables a fixture's transcript is in: its language's for a NAME_LL,
     the C locale's French for every other."""
     code = langue_du_cas(cas)
-    return en_langue(code) if code else FRANCAIS
+    return en_langue(code) if code else LOCALE_C
 
 
 def tapable(cas):

@@ -21,6 +21,8 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
+from fixtures import LOCALE_C, environnement_en_locale, locale_entiere
+
 JEUX = ("multiheap", "singleheap")
 CLES = ("Name", "GenericName", "Comment", "Keywords")
 XML_LANG = "{http://www.w3.org/XML/1998/namespace}lang"
@@ -84,7 +86,7 @@ SIGNES = str.maketrans({"\u2019": "'", "\u2010": "-", "\u2212": "-"})
 def page_de_manuel(chemin, voulus):
     """The page as man shows it, in a UTF-8 locale, which any machine has: every
     section heading in the page's language."""
-    env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80")
+    env = environnement_en_locale(dict(locale_entiere(LC_ALL="C.UTF-8"), MANWIDTH="80"))
     vue = subprocess.run(["man", "-l", chemin], capture_output=True, env=env).stdout.decode("utf-8", "replace")
     lignes = vue.translate(SIGNES).splitlines()
     manque = [t for t in voulus if t not in lignes]
@@ -115,7 +117,7 @@ def main():
         anglais = traductions(source, os.path.join(documents, "en.po"))
         for jeu in JEUX:
             vue = subprocess.run(["man", "-M", pages, jeu], capture_output=True, text=True,
-                                 env=dict(os.environ, LC_ALL="C", MANWIDTH="80")).stdout.splitlines()
+                                 env=environnement_en_locale(dict(LOCALE_C, MANWIDTH="80"))).stdout.splitlines()
             verifier(f"man {jeu}, in no language: English", all(anglais[t] in vue for t in titres(source, jeu)))
     echecs = resultats.count(False)
     print(f"{len(resultats) - echecs} passed, {echecs} failed")

@@ -30,9 +30,11 @@ import termios
 import threading
 import time
 
-from fixtures import FIN_SAISIE
+from fixtures import FIN_SAISIE, LOCALE_C, fixer_la_locale
 
-os.environ["LC_ALL"] = "C"  # the transcripts are French: the C locale, whatever the developer's
+# The transcripts are French, the C locale's, whatever the developer's: this process's
+# whole locale, which every run of the game inherits.
+fixer_la_locale(LOCALE_C)
 
 DELAI = 60
 

@@ -17,6 +17,8 @@ import subprocess
 import sys
 import tempfile
 
+from fixtures import environnement_en_locale, locale_entiere
+
 CODE = "qq"
 # What the recipe and the check read: the rest of the tree is the build's.
 COPIES = ("LINGUAS", "README.md", "console", "multiheap", "singleheap", "paquet", "traduction")
@@ -39,7 +41,8 @@ def recette(copie):
 def lancer(commande, copie):
     """A command as a translator types it, from the top of the copy, with no terminal
     (a session of its own, stdin empty) and a locale that is not installed."""
-    env = {"PATH": os.environ["PATH"], "HOME": copie, "LANG": f"{CODE}_QQ.UTF-8"}
+    env = environnement_en_locale(locale_entiere(LANG=f"{CODE}_QQ.UTF-8"),
+                                  base={"PATH": os.environ["PATH"], "HOME": copie})
     return subprocess.run(commande, shell=True, cwd=copie, env=env, stdin=subprocess.DEVNULL,
                           capture_output=True, text=True, start_new_session=True, timeout=120)
 

@@ -38,13 +38,11 @@ import tempfile
 import time
 import zipfile
 
-from fixtures import FIXTURES, RACINE, langues, par_tube
+from fixtures import FIXTURES, LOCALE_C, RACINE, environnement_en_locale, langues, locale_entiere, par_tube
 from wine import preparer_prefixe
 
 sys.path.insert(0, os.path.join(RACINE, "console"))
 import catalogue  # noqa: E402 (the catalogues' reader of the build)
-
-os.environ["LC_ALL"] = "C"  # the transcripts are French: the C locale, whatever the developer's
 
 PARTIES = {"multiheap": "multiheap/exemple", "singleheap": "singleheap/partie"}
 DOSSIER = "Nim en console"
@@ -79,8 +77,9 @@ def nom_de_locale(code):
 
 
 def environnement(env, code):
-    """Wine's interface in a language: the locale of its LANGID."""
-    return dict(env, LANG=nom_de_locale(code), LC_ALL=nom_de_locale(code))
+    """Wine's interface in a language: the locale of its LANGID, the whole locale."""
+    return environnement_en_locale(locale_entiere(LANG=nom_de_locale(code), LC_ALL=nom_de_locale(code)),
+                                   base=env)
 
 
 def faire_locales(dossier):
@@ -143,8 +142,9 @@ def version_de(exe):
 
 def icone_de(exe):
     """Whether the executable's resources hold an icon group (type 14)."""
+    # Its headings are translated: the C locale's.
     vidage = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", exe], capture_output=True,
-                            text=True, check=True).stdout
+                            text=True, check=True, env=environnement_en_locale(LOCALE_C)).stdout
     return re.search(r"^[0-9a-f]+ {3}Entry: ID: 0x00000e,", vidage, re.M) is not None
 
 

@@ -22,10 +22,8 @@ import tempfile
 import time
 
 from ecran import INVITATION, RAPPORTS, Ecran
-from fixtures import (FIXTURES, MARQUE_UTF8, derniere_ligne, ecart, hors_hasard, locale,
-                      par_tube as transcript_par_tube, texte)
-
-os.environ["LC_ALL"] = "C"  # the transcripts are French: the C locale, whatever the developer's
+from fixtures import (FIXTURES, LOCALE_C, MARQUE_UTF8, derniere_ligne, ecart, environnement_en_locale,
+                      hors_hasard, locale, par_tube as transcript_par_tube, texte)
 
 def comparer(nom, fini, attendu):
     if fini.returncode == 1 and fini.stdout == attendu:
@@ -47,7 +45,7 @@ def par_tube(windows, posix, env_wine):
     echecs = 0
     total = 0
     for cas in hors_hasard():
-        env = dict(env_wine, **locale(cas))
+        env = environnement_en_locale(locale(cas), base=env_wine)
         jeu = cas.split("/")[0]
         exe = os.path.join(windows, jeu, jeu + ".exe")
         attendu = transcript_par_tube(os.path.join(FIXTURES, cas + ".sortie"))
@@ -163,7 +161,8 @@ def main():
     with tempfile.TemporaryDirectory() as nouveau:
         # A fresh prefix, unless the caller has made one.
         prefixe = os.environ.get("WINEPREFIX", nouveau)
-        env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=prefixe, LANG="C", LC_ALL="C")
+        # The transcripts are French: the C locale's, whatever the developer's.
+        env = environnement_en_locale(dict(LOCALE_C, WINEDEBUG="-all", WINEPREFIX=prefixe))
         preparer_prefixe(env)
         total, echecs = par_tube(windows, posix, env)
         total += 1

@@ -2,6 +2,8 @@
 // browser tests and the browser benchmark alike.
 import {statSync} from "node:fs";
 
+import {SANS_LANGUE, environnement_en_locale} from "./locale.mjs";
+
 let module;
 try {
     module = await import("puppeteer-core");
@@ -29,7 +31,8 @@ function chemin() {
 }
 
 // Starts it headless, in a language (French, the pages' default, whatever the
-// developer's own; headless, navigator.languages follows --accept-lang), without
+// developer's own; headless, navigator.languages follows --accept-lang; its
+// environment has no language of its own), without
 // the calls home that a closed network refuses; its sandbox cannot start as root.
 // Headless, it hides (or overlays) the scrollbars, but with `barres`.
 //
@@ -46,7 +49,8 @@ export async function lancer(langue = "fr-FR", barres = false) {
             preferences["widget.gtk.overlay-scrollbars.enabled"] = false;
         }
         return module.default.launch({browser: "firefox", executablePath: process.env.FIREFOX ?? "/usr/bin/firefox-esr",
-                                      headless: true, extraPrefsFirefox: preferences});
+                                      headless: true, extraPrefsFirefox: preferences,
+                                      env: environnement_en_locale(SANS_LANGUE)});
     }
     const options = [`--lang=${langue}`, `--accept-lang=${langue}`, "--disable-gpu", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update",
@@ -55,5 +59,6 @@ export async function lancer(langue = "fr-FR", barres = false) {
         options.push("--no-sandbox");
     }
     return module.default.launch({executablePath: chemin(), headless: true, args: options,
-                                  ignoreDefaultArgs: barres ? ["--hide-scrollbars"] : []});
+                                  ignoreDefaultArgs: barres ? ["--hide-scrollbars"] : [],
+                                  env: environnement_en_locale(SANS_LANGUE)});
 }

@@ -10,6 +10,7 @@ import {tmpdir} from "node:os";
 import {basename, extname, join, normalize} from "node:path";
 
 import {MOTEUR} from "./chromium.mjs";
+import {SANS_LANGUE, environnement_en_locale} from "./locale.mjs";
 import {Echec, derouler, dossiers, journal, texte_du_catalogue, verifier} from "./outils.mjs";
 
 const TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript",
@@ -86,7 +87,8 @@ function servir(dossier) {
 function deballer(zip) {
     const dossier = mkdtempSync(join(tmpdir(), "nim-site-"));
     dossiers.push(dossier);
-    const tar = spawnSync("cmake", ["-E", "tar", "xf", zip], {cwd: dossier});
+    const tar = spawnSync("cmake", ["-E", "tar", "xf", zip],
+                          {cwd: dossier, env: environnement_en_locale(SANS_LANGUE)});
     verifier(tar.status === 0, `the zip does not unpack: ${tar.stderr}`);
     return join(dossier, readdirSync(dossier)[0]);
 }

@@ -37,6 +37,7 @@ import {pathToFileURL} from "node:url";
 import {accessibilite} from "./accessibilite.mjs";
 import {lancer, puppeteer} from "./chromium.mjs";
 import {CLAVIER} from "./clavier.mjs";
+import {SANS_LANGUE, environnement_en_locale} from "./locale.mjs";
 import {hebergement, nouvelle_release, politique_des_hotes} from "./hebergement.mjs";
 import {fin_zoomee, plateaux, verifier_les_lignes} from "./mise_en_page.mjs";
 import {Echec, HORLOGE, INVITATION, derniere_ligne, derouler, dossiers, ecart, etat, journal,
@@ -290,7 +291,8 @@ async function horloge(navigateur, source, entree) {
 async function archive(navigateur, zip) {
     const dossier = mkdtempSync(join(tmpdir(), "nim-zip-"));
     dossiers.push(dossier);
-    const tar = spawnSync("cmake", ["-E", "tar", "xf", zip], {cwd: dossier});
+    const tar = spawnSync("cmake", ["-E", "tar", "xf", zip],
+                          {cwd: dossier, env: environnement_en_locale(SANS_LANGUE)});
     verifier(tar.status === 0, `the zip does not unpack: ${tar.stderr}`);
     const [racine, ...autres] = readdirSync(dossier);
     verifier(autres.length === 0, `the zip holds more than one folder: ${readdirSync(dossier)}`);

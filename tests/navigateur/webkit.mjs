@@ -9,6 +9,8 @@ import {createServer} from "node:net";
 
 import {Builder, Key} from "selenium-webdriver";
 
+import {SANS_LANGUE, environnement_en_locale} from "./locale.mjs";
+
 const MINIBROWSER = process.env.MINIBROWSER ?? "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 const SONDE_MS = 50;
 
@@ -27,7 +29,8 @@ function impossible(quoi) {
 function serveur_x() {
     return new Promise((pret, echec) => {
         const x = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                        {stdio: ["ignore", "ignore", "ignore", "pipe"]});
+                        {stdio: ["ignore", "ignore", "ignore", "pipe"],
+                         env: environnement_en_locale(SANS_LANGUE)});
         x.on("error", echec);
         let lu = "";
         x.stdio[3].on("data", (d) => {
@@ -239,12 +242,12 @@ function locale_installee(langue) {
 }
 
 // Starts the X server. The browser takes its languages from the locale it inherits:
-// `langue` (fr-FR) as LANGUAGE and LANG, which must be installed. GTK's scrollbars
-// overlay the page, but with `barres`.
+// `langue` (fr-FR) as LANGUAGE and LANG, which must be installed, and no other locale
+// variable. GTK's scrollbars overlay the page, but with `barres`.
 export async function lancer_webkit(langue, barres) {
     const x = await serveur_x();
     const locale = locale_installee(langue);
-    const env = {...process.env, DISPLAY: x.ecran, LANGUAGE: locale, LANG: `${locale}.UTF-8`, LC_ALL: "",
-                 GTK_OVERLAY_SCROLLING: barres ? "0" : "1"};
+    const env = environnement_en_locale({DISPLAY: x.ecran, LANGUAGE: locale, LANG: `${locale}.UTF-8`,
+                                         GTK_OVERLAY_SCROLLING: barres ? "0" : "1"});
     return new Navigateur(x, env);
 }
