@@ -33,7 +33,7 @@ import termios
 import time
 
 from ecran import EFFACEMENT, Ecran
-from fixtures import JEU_D_UN_OCTET, ecart, en_un_octet, langue_du_cas, locale, texte
+from fixtures import JEU_D_UN_OCTET, ecart, en_un_octet, environnement_en_locale, langue_du_cas, locale, texte
 
 CTRL_D = b"\x04"
 
@@ -101,7 +101,7 @@ def environnement(cas, jeu):
     variables = dict(locale(cas), TERM="xterm")
     if code is not None:
         variables.update(LC_CTYPE="", LANG=f"{code}_{TERRITOIRES.get(code, code.upper())}.{jeu}")
-    return dict(os.environ, **variables)
+    return environnement_en_locale(variables)
 
 
 def endormi(pid):

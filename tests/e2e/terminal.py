@@ -39,7 +39,8 @@ import termios
 import time
 
 from ecran import EFFACEMENT, INVITATION, RAPPORTS, Ecran
-from fixtures import ANGLAIS, FIN_SAISIE, composer, derniere_ligne, en_langue, en_un_octet, texte, textes
+from fixtures import (ANGLAIS, FIN_SAISIE, composer, derniere_ligne, en_langue, en_un_octet,
+                      environnement_en_locale, fixer_la_locale, texte, textes)
 
 PR_SET_CHILD_SUBREAPER = 36
 
@@ -86,11 +87,8 @@ def coquille(programme, esclave, rapport, fin, commandes, options):
         for numero in options["ignores"]:
             signal.signal(numero, signal.SIG_IGN)
         signal.pthread_sigmask(signal.SIG_BLOCK, options["bloques"])
-        for nom, valeur in options["environnement"].items():
-            if valeur is None:
-                os.environ.pop(nom, None)
-            else:
-                os.environ[nom] = valeur
+        # The whole locale is the case's: none of the developer's variables reach it.
+        fixer_la_locale(options["environnement"])
         if options["entree_en_ecriture"]:
             os.dup2(os.open(os.ttyname(esclave), os.O_WRONLY), 0)
         commande = options["prefixe"] + [programme]
@@ -845,7 +843,7 @@ def question_dans_un_groupe_orphelin(singleheap):
     maitre, esclave = pty.openpty()
     avant = termios.tcgetattr(esclave)
     jeu = subprocess.Popen([singleheap], stdin=esclave, stdout=esclave, stderr=esclave,
-                           start_new_session=True, env=dict(os.environ, **Session.ENVIRONNEMENT),
+                           start_new_session=True, env=environnement_en_locale(Session.ENVIRONNEMENT),
                            preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
     ecran = Ecran(maitre)
     try:
