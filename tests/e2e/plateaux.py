@@ -65,8 +65,9 @@ def evenements(transcript):
         for forme in textes(catalogue="multiheap")[nom]:
             for m in re.finditer(motif(forme), transcript):
                 trouves.append((m.start(), m.end(), nom, tuple(int(g) for g in m.groups())))
-    # A board: its opening line breaks, then rows of a count and blanks, bars and digits.
-    for m in re.finditer(rb" \n \n((?:    \d+[ |01]*\n \n)+)", transcript):
+    # A board: its opening line breaks, then rows of a count and blanks, bars and
+    # digits (the blanks before the count are the rows' to check).
+    for m in re.finditer(rb" \n \n((?: +\d+[ |01]*\n \n)+)", transcript):
         rangees = m.group(1).split(b"\n \n")[:-1]
         trouves.append((m.start(), m.end(), "plateau", tuple(r.decode() for r in rangees)))
     trouves.sort()
