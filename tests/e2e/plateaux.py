@@ -37,7 +37,8 @@ ATTENDU = {
 QUESTIONS = ["question_affichage", "question_config", "question_paquets", "question_taille",
              "question_dernier", "question_premier", "question_nombre", "question_paquet",
              "question_rejouer", "question_recommencer"]
-# The answers each question takes; a number question (None) any count, 0 included.
+# The answers each question of a choice takes; the others take any number, and the
+# dialogue's own checks follow.
 CHOIX = {"question_affichage": {0, 1, 2}, "question_config": {1, 2}, "question_dernier": {1, 2},
          "question_premier": {1, 2}, "question_rejouer": {0, 1}, "question_recommencer": {0, 1}}
 AIDE_BINAIRE = 2
@@ -89,21 +90,23 @@ def rangee(compte, depart, maxval, aide):
     return ligne
 
 
-def verifier_colonnes(rangees, departs, maxval, aide):
+def verifier_colonnes(rangees, tailles, departs, maxval, aide):
     """The alignment the rules promise, measured in columns: every count starts
     after four blanks, whatever the heap's number; the first bar of a heap comes
     two columns later for each match its start size lacks; with the binary help,
-    the rows all end in the same column (counts below 100)."""
+    the rows all end in the same column. A count of three digits or more moves the
+    rest of its row by its digits beyond two."""
     chiffres = len(format(maxval, "b"))
-    for h, (ligne, depart) in enumerate(zip(rangees, departs), 1):
+    for h, (ligne, compte, depart) in enumerate(zip(rangees, tailles, departs), 1):
+        au_dela = max(0, len(str(compte)) - 2)
         if not re.match(r"    \d", ligne):
             raise Faute(f"heap {h}: the count does not start in column 5: {ligne!r}")
-        if "|" in ligne and ligne.index("|") != 20 + 2 * (maxval - depart):
-            raise Faute(f"heap {h}: first bar in column {ligne.index('|') + 1}, "
-                        f"not {21 + 2 * (maxval - depart)}")
-        if aide and len(ligne) != 26 + 4 * maxval + 2 * chiffres:
-            raise Faute(f"heap {h}: a row of {len(ligne)} characters, "
-                        f"not {26 + 4 * maxval + 2 * chiffres}")
+        barre = 20 + au_dela + 2 * (maxval - depart)
+        if compte and ligne.find("|") != barre:
+            raise Faute(f"heap {h}: first bar in column {ligne.find('|') + 1}, not {barre + 1}")
+        longueur = 26 + au_dela + 4 * maxval + 2 * chiffres
+        if aide and len(ligne) != longueur:
+            raise Faute(f"heap {h}: a row of {len(ligne)} characters, not {longueur}")
 
 
 class Partie:
@@ -161,13 +164,13 @@ class Partie:
         departs, maxval, aide = self.departs, max(self.departs), self.flag == AIDE_BINAIRE
         for tailles, _ in possibles:
             if list(rangees) == [rangee(c, a, maxval, aide) for c, a in zip(tailles, departs)]:
-                verifier_colonnes(rangees, departs, maxval, aide)
+                verifier_colonnes(rangees, tailles, departs, maxval, aide)
                 return list(tailles)
         tailles, quoi = possibles[0]
         if len(rangees) != len(departs):
             raise Faute(f"byte {self.position}: a board of {len(rangees)} rows after {quoi}, "
                         f"for {len(departs)} heaps")
-        verifier_colonnes(rangees, departs, maxval, aide)
+        verifier_colonnes(rangees, tailles, departs, maxval, aide)
         for h, (ligne, c, a) in enumerate(zip(rangees, tailles, departs), 1):
             attendue = rangee(c, a, maxval, aide)
             if ligne != attendue:
