@@ -144,6 +144,7 @@ TEST(Controle, UnTypeInconnuNeLitRienNiNEcrit) {
     const Reponse r = poser(t, type_inconnu);
     EXPECT_EQ(r.transcript, "");
     EXPECT_EQ(t.lectures, 0u);
+    EXPECT_EQ(console::controle(type_inconnu, prompt), 0);  // as for every type
 }
 
 TEST(Controle, UneLigneLongueEstJugeeSurSes200PremiersCaracteres) {
@@ -240,7 +241,9 @@ TEST(Controle, UnPromptTropLongNeCoupeAucunCaractere) {
          {std::pair{std::string(198, 'a') + "\xc3\xa9\x62", std::size_t{198}},
           std::pair{std::string(197, 'a') + "\xc3\xa9\x62", std::size_t{199}},
           std::pair{std::string(196, 'a') + "\xe2\x82\xac\xe2\x82\xac", std::size_t{199}},
-          std::pair{std::string(197, 'a') + "\xe2\x82\xac", std::size_t{197}}}) {
+          std::pair{std::string(197, 'a') + "\xe2\x82\xac", std::size_t{197}},
+          // Continuation bytes to the cut with nothing whole before them: nothing goes.
+          std::pair{"\xc3" + std::string(199, '\x80'), std::size_t{0}}}) {
         TerminalScripte t("1\n");
         console::brancher(t);
         enregistrement = console::Dialogue{};

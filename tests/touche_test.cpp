@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <string>
+#include <utility>
 
 #include "console/posix/locale.hpp"
 
@@ -57,6 +58,8 @@ const Cas cas[] = {
     {"a CSI cut by a control byte", "\x1b[1\n", Etat::entiere},
     {"a CSI too long for a key", "\x1b[" + std::string(40, '1'), Etat::entiere},
     {"a CSI with its longest parameters", "\x1b[" + std::string(30, '1'), Etat::echappement},
+    {"a CSI with its 31 parameter bytes", "\x1b[" + std::string(31, '1'), Etat::echappement},
+    {"a CSI one parameter byte past them", "\x1b[" + std::string(32, '1'), Etat::entiere},
     {"a lead byte cut by another", "\xe9\xe9", Etat::caractere},
     {"a Latin-1 e acute as UTF-8", "\xe9", Etat::caractere},
     {"a Latin-1 e acute then 2", "\xe9\x32", Etat::entiere},
@@ -76,6 +79,7 @@ const Cas cas[] = {
     {"a kitty key press with its event", "\x1b[97;1:1u", Etat::entiere},
     {"a kitty key release", "\x1b[97;1:3u", Etat::aucune},
     {"a kitty Up released", "\x1b[1;1:3A", Etat::aucune},
+    {"a kitty key with its shifted key 3, no modifiers", "\x1b[97:3u", Etat::entiere},
     {"a kitty key pressed and released", "\x1b[97;1:1u\x1b[97;1:3u", Etat::entiere},
     {"a key, then a mouse report", "x\x1b[<0;1;1M", Etat::entiere},
     {"a mouse report, then a key", "\x1b[<0;1;1Mx", Etat::entiere},
@@ -97,6 +101,21 @@ TEST(Touche, LesOctetsDUneTouche) {
             touche.ajouter(static_cast<unsigned char>(octet));
         }
         EXPECT_EQ(touche.etat(), c.attendu) << c.nom;
+    }
+}
+
+// How long the wait gives the rest of a key: no limit before one, a moment after a
+// whole key (30 ms, below the 33 ms between a held key's fastest repeats), and
+// 400 ms for the rest of an ESC sequence or a UTF-8 character.
+TEST(Touche, LeDelaiSelonCeQuiEstLu) {
+    for (const auto& [octets, delai] :
+         {std::pair{"", -1}, std::pair{"x", 30}, std::pair{"\x1b", 400}, std::pair{"\xc3", 400},
+          std::pair{"\x1b[<0;1;1M", -1}}) {
+        Touche touche(Codage::utf8);
+        for (const char* o = octets; *o != '\0'; ++o) {
+            touche.ajouter(static_cast<unsigned char>(*o));
+        }
+        EXPECT_EQ(touche.delai_ms(), delai) << octets;
     }
 }
 
