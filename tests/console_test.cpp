@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -384,6 +386,7 @@ TEST(Demarrer, LesErreursPassentParLeTerminal) {
         bool sortie_fermee;
         int statut;
         console::Texte message;  // its {1} is the argument, for a refusal
+        int erreur = 0;          // the errno of the failed write
     };
     const Cas cas[] = {
         {"--bogus", false, 2, console::Texte::option_inconnue},
@@ -391,20 +394,26 @@ TEST(Demarrer, LesErreursPassentParLeTerminal) {
         // With or without the system's reason: the same start, on one line.
         {"--help", true, 1, console::Texte::erreur_ecriture},
         {"--version", true, 1, console::Texte::erreur_ecriture},
+        {"--help", true, 1, console::Texte::erreur_ecriture_cause, EPIPE},
     };
     ::setenv("LC_ALL", "C", 1);
     for (const Cas& c : cas) {
         TerminalScripte t("");
         t.sortie_fermee = c.sortie_fermee;
+        t.erreur_sortie = c.erreur;
         console::brancher(t);
         const console::Programme p{"nim", [] { return std::string_view("aide\n"); }};
         const char* const arguments[] = {"nim", c.argument};
         EXPECT_EQ(console::demarrer(p, 2, arguments, [] { return 0; }), c.statut) << c.argument;
         const std::string_view nom = "nim";
-        const std::string attendu = c.statut == 2
-                                        ? phrase(c.message, {nom, std::string_view(c.argument)})
-                                        : phrase(c.message, {nom});
+        const std::string attendu =
+            c.statut == 2   ? phrase(c.message, {nom, std::string_view(c.argument)})
+            : c.erreur != 0 ? phrase(c.message, {nom, std::string_view(std::strerror(c.erreur))})
+                            : phrase(c.message, {nom});
         EXPECT_TRUE(t.erreurs.starts_with(attendu)) << c.argument << ": " << t.erreurs;
+        if (c.statut == 1) {  // the system's reason only when errno gives one
+            EXPECT_EQ(t.erreurs, attendu + "\n") << c.argument;
+        }
         EXPECT_EQ(std::count(t.erreurs.begin(), t.erreurs.end(), '\n'), 2 - c.statut % 2)
             << c.argument;
         EXPECT_EQ(t.transcript, "") << c.argument;

@@ -1,5 +1,7 @@
 #include "terminal_scripte.hpp"
 
+#include <cerrno>
+
 #include "console/entree.hpp"
 #include "console/essai.hpp"
 #include "console/sortie.hpp"
@@ -14,6 +16,7 @@ std::size_t TerminalScripte::lire(char* tampon, std::size_t taille) {
 
 bool TerminalScripte::ecrire(const char* donnees, std::size_t taille) {
     if (sortie_fermee) {
+        errno = erreur_sortie;
         return false;
     }
     transcript.append(donnees, taille);

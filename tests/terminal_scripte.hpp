@@ -42,6 +42,7 @@ class TerminalScripte final : public console::Terminal {
     std::size_t lectures = 0;  // reads made, the last one at end of input included
     std::size_t oublis = 0;
     bool sortie_fermee = false;      // when set, every write fails
+    int erreur_sortie = 0;           // and leaves this in errno
     std::size_t fins = 0;            // calls of finir
     int statut_fin = -1;             // the status the last one gave
     std::size_t ecrit_a_la_fin = 0;  // the transcript's size then

@@ -127,7 +127,7 @@ std::size_t Questions::lire(char* tampon, std::size_t taille) {
             if (errno == EINTR) {
                 continue;
             }
-            return 0;
+            return 0;  // no input to wait on
         }
         const bool raccroche = (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
         const long n = attente.lire(tampon, taille);
