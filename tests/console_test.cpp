@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "console/essai.hpp"
 #include "console/hasard.hpp"
 #include "console/lancer.hpp"
+#include "console/langue.hpp"
 #include "console/options.hpp"
 #include "console/phrase.hpp"
 #include "console/sortie.hpp"
@@ -418,6 +420,30 @@ TEST(Demarrer, LesErreursPassentParLeTerminal) {
             << c.argument;
         EXPECT_EQ(t.transcript, "") << c.argument;
     }
+}
+
+// A language is the texts' only when the output shows every one of its shared
+// catalogue's texts: any one of them that it cannot show leaves French.
+TEST(Demarrer, UneLangueSeJugeSurChacunDeSesTextes) {
+    const char* const arguments[] = {"nim", "--version"};
+    const console::Programme p{"nim", [] { return std::string_view("aide\n"); }};
+    for (std::size_t l = 1; l < console::nombre_langues; ++l) {
+        const auto langue = static_cast<console::Langue>(l);
+        ::setenv("LC_ALL", std::string(console::code_de(langue)).c_str(), 1);
+        for (std::size_t i = 0; i < std::size(console::catalogue::textes[l]); ++i) {
+            TerminalScripte t("");
+            t.illisible = console::catalogue::textes[l][i][0];
+            console::brancher(t);
+            console::demarrer(p, 2, arguments, [] { return 0; });
+            EXPECT_EQ(console::langue(), console::Langue::francais) << l << ", text " << i;
+        }
+        TerminalScripte t("");
+        console::brancher(t);
+        console::demarrer(p, 2, arguments, [] { return 0; });
+        EXPECT_EQ(console::langue(), langue) << "every text shown";
+    }
+    ::setenv("LC_ALL", "C", 1);
+    console::fixer_langue(console::Langue::francais);
 }
 
 TEST(Valtest, ClasseLesCaracteres) {

@@ -26,6 +26,9 @@ class TerminalScripte final : public console::Terminal {
         return true;
     }
     bool entree_interactive() const override { return interactive_; }
+    bool sait_ecrire(std::string_view texte) const override {
+        return illisible.empty() || texte.find(illisible) == std::string_view::npos;
+    }
     void oublier_frappe() override { ++oublis; }
     bool pause_attend() const override { return true; }
     bool cls_efface() const override { return true; }
@@ -43,6 +46,7 @@ class TerminalScripte final : public console::Terminal {
     std::size_t oublis = 0;
     bool sortie_fermee = false;      // when set, every write fails
     int erreur_sortie = 0;           // and leaves this in errno
+    std::string illisible;           // when set, a text that holds it cannot be shown
     std::size_t fins = 0;            // calls of finir
     int statut_fin = -1;             // the status the last one gave
     std::size_t ecrit_a_la_fin = 0;  // the transcript's size then
