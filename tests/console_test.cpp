@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -522,6 +523,18 @@ TEST(Random, BornesEgalesAvancentLeGenerateur) {
     enregistrement.gen.seed(1);
     EXPECT_EQ(console::random(4, 4), 4);
     EXPECT_EQ(enregistrement.gen(), 282475249u);
+}
+
+TEST(Random, UnePlageDePlusDeLaMoitieDonneLaSortieMoinsUn) {
+    // 1 500 000 001 values: the scale is 1, each output less one is a value, from lo.
+    for (const std::uint32_t graine : {1u, 2u, 12345u}) {
+        std::minstd_rand0 g(graine);
+        enregistrement.gen.seed(graine);
+        const std::uint32_t sortie = g();
+        ASSERT_LT(sortie, 1'500'000'001u) << graine;  // below the rejection bound
+        EXPECT_EQ(console::random(-7, 1'499'999'993), static_cast<std::int64_t>(sortie) - 1 - 7)
+            << graine;
+    }
 }
 
 TEST(Random, LaPlageDuGenerateurDonneLaSortieMoinsUn) {

@@ -345,6 +345,15 @@ TEST(Dialogue, PlusDe50TasRameneLaQuestion) {
     // The input ending while the question comes back leaves no count of 51 behind.
     partie("1\n2\n51\n");
     EXPECT_EQ(etat.N, 0);
+    // 50, the most the record holds, is taken at once.
+    std::string cinquante = "1\n2\n50\n";
+    for (std::int32_t h = 1; h <= multiheap::tas_max; ++h) {
+        cinquante += "1\n";
+    }
+    const std::string t = partie(cinquante).transcript;
+    ASSERT_NE(t.find(q), std::string::npos);
+    EXPECT_EQ(t.find(q, t.find(q) + 1), std::string::npos);
+    EXPECT_EQ(etat.N, multiheap::tas_max);
 }
 
 }  // namespace

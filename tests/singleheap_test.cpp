@@ -188,6 +188,10 @@ TEST(Affichage, AideDUnJeuQuiAjoute) {
         {1, 4, 2, 2, G,
          "     3 = 2 + 1" + et + "4 - 2   =  2  +  0 X 3 \n \n " + a_la_fin + barre + gap + gap +
              fois(barre, 3) + gap + fin + barre + gap + gap + barre},
+        // Groups of 1000 bars, drawn from one block of them.
+        {0, 2002, 999, 0, G,
+         "     1000 = 999 + 1" + et + "2002 - 0   =  2  +  2 X 1000 \n \n " + a_la_fin +
+             fois(barre, 2) + gap + fois(barre, 1000) + gap + fois(barre, 1000) + gap + fin},
         // Past the end of an adding game.
         {0, 3, 5, 7, G,
          "     6 = 5 + 1" + et + "3 - 7   =  -4  +  0 X 6 \n \n " + a_la_fin + fois(barre, 3) +
