@@ -7,22 +7,22 @@ usage: terminal.py PAUSE_PROGRAM MULTIHEAP SINGLEHEAP CASE
 Each case is one test of its own; --liste names them. A case that this machine
 cannot set up (no PID namespace) exits with status 77, a skip.
 
-The pause program writes A, waits for a key, writes B, waits again, then writes
-C. Each case checks what the player sees and that the terminal's settings come
-back exactly as they were: the exact bytes around a key, keys split in time, in
-UTF-8, Latin-1, KOI8-R and the C locale, reports that are no key, after Ctrl-C, SIGTERM
-and SIGHUP (the program killed by that signal), around Ctrl-Z (twice at one wait)
-and SIGSTOP followed by a continue, with stop signals ignored or blocked, in the
-background, in an orphaned group, in a session of its own, as the first process
-of a PID namespace, and with a stuck output. Then the games themselves, at their
-key waits and at their questions: one key at every wait, type-ahead dropped at a
-wait and at a question, the screen cleared in display mode 0 and never in mode 1
-(nor where TERM cannot clear), "pause" and "CLS" with one stream a file and the
-other the terminal, Ctrl-C during one of their waits, signals at the question
-after their waits acting as before them, a question shown again after Ctrl-Z
-(twice at one question) and not after a bare continue nor in the background
-(with TOSTOP too), an input left non-blocking, in non-canonical mode or open for
-writing only, and the games in English, German and Russian (in UTF-8 and in KOI8-R).
+The pause program writes A, waits for a key, writes B, waits again, then writes C. Each case
+checks what the player sees and that the terminal's settings come back exactly as they were:
+the exact bytes around a key, keys split in time, in UTF-8, Latin-1, KOI8-R and the C
+locale, reports that are no key, after Ctrl-C, SIGTERM and SIGHUP (the program killed by
+that signal), around Ctrl-Z (twice at one wait) and SIGSTOP followed by a continue, with
+stop signals ignored or blocked, in the background, in an orphaned group, in a session of
+its own, as the first process of a PID namespace, with a stuck output and with a file output
+full at its size limit. Then the games themselves, at their key waits and at their
+questions: one key at every wait, type-ahead dropped at a wait and at a question, the screen
+cleared in display mode 0 and never in mode 1 (nor where TERM cannot clear), "pause" and
+"CLS" with one stream a file and the other the terminal, Ctrl-C during one of their waits,
+signals at the question after their waits acting as before them, a question shown again
+after Ctrl-Z (twice at one question; at the first one, its write held by Ctrl-S) and not
+after a bare continue nor in the background (with TOSTOP too), an input left non-blocking,
+in non-canonical mode or open for writing only, and the games in English, German and Russian
+(in UTF-8 and in KOI8-R).
 """
 import ctypes
 import fcntl
@@ -129,20 +129,23 @@ class Session(Ecran):
     settings back at each stop; `environnement`, variables set (or
     unset, as None) over those of every session: a terminal that can clear and the
     C locale, whatever the developer's own; `entree_en_ecriture`, standard input
-    the terminal open for writing only.
+    the terminal open for writing only; `sortie_tenue`, the terminal's output held
+    from the start, as after Ctrl-S (Ctrl-Q lets it go).
     """
 
     ENVIRONNEMENT = {"TERM": "xterm", "LC_ALL": "C"}
 
     def __init__(self, programme, ignores=(), bloques=(), non_bloquant=False, sortie=None,
                  entree=None, prefixe=(), reglages=None, remet_ses_reglages=False,
-                 environnement=None, entree_en_ecriture=False):
+                 environnement=None, entree_en_ecriture=False, sortie_tenue=False):
         maitre, self.esclave = pty.openpty()
         super().__init__(maitre)
         if reglages is not None:
             nouveaux = termios.tcgetattr(self.esclave)
             reglages(nouveaux)
             termios.tcsetattr(self.esclave, termios.TCSANOW, nouveaux)
+        if sortie_tenue:
+            self.tenir_la_sortie()
         self.avant = termios.tcgetattr(self.esclave)
         options = {"ignores": ignores, "bloques": bloques, "non_bloquant": non_bloquant,
                    "sortie": sortie, "entree": entree, "prefixe": list(prefixe),
@@ -181,6 +184,26 @@ class Session(Ecran):
         if octet:
             self.arret_par = octet[0]
         return bool(octet)
+
+    def tenir_la_sortie(self):
+        """Ctrl-S, in force before the program can write a byte: probes written
+        without blocking come out until the terminal has taken it, then fail."""
+        self.taper(b"\x13")
+        sonde = os.open(os.ttyname(self.esclave), os.O_WRONLY | os.O_NONBLOCK | os.O_NOCTTY)
+        try:
+            fin = time.monotonic() + 10
+            while time.monotonic() < fin:
+                try:
+                    os.write(sonde, b".")
+                except BlockingIOError:
+                    break
+                time.sleep(0.01)
+            else:
+                raise AssertionError("Ctrl-S did not hold the output")
+        finally:
+            os.close(sonde)
+        while select.select([self.maitre], [], [], 0)[0]:
+            os.read(self.maitre, 4096)  # the probes that came out
 
     def commander(self, ordre):
         """At a stop: b"f" for fg, b"b" for bg, b"t" for kill %1."""
@@ -801,6 +824,40 @@ def sortie_bloquee(programme):
     verifier(s.apres == s.avant, "the terminal settings changed")
 
 
+# Runs the program given last with the size a file may grow to limited to the first
+# argument, SIGXFSZ ignored: a write past it fails (EFBIG) instead of killing.
+LIMITE_DE_FICHIER = ("import os, resource, signal, sys\n"
+                     "resource.setrlimit(resource.RLIMIT_FSIZE, (int(sys.argv[1]),) * 2)\n"
+                     "signal.signal(signal.SIGXFSZ, signal.SIG_IGN)\n"
+                     "os.execv(sys.argv[2], sys.argv[2:])\n")
+
+
+def invitation_hors_limite(programme):
+    """Standard output a file that may hold only the "A" written before the wait:
+    the invitation's write fails for good, and the wait still takes its key; the
+    program then ends, its output gone, with the status 1 of a closed output."""
+    with tempfile.TemporaryDirectory() as dossier:
+        chemin = os.path.join(dossier, "sortie")
+        fd = os.open(chemin, os.O_WRONLY | os.O_CREAT, 0o600)
+        try:
+            s = Session(programme, sortie=fd,
+                        prefixe=(sys.executable, "-c", LIMITE_DE_FICHIER, "1"))
+        finally:
+            os.close(fd)
+        fin = time.monotonic() + 10
+        while s.reglages()[3] & termios.ICANON and time.monotonic() < fin:
+            time.sleep(0.02)
+        verifier(not s.reglages()[3] & termios.ICANON, "the wait did not begin")
+        verifier(s.calme(0.3) == b"", "the invitation went to the terminal")
+        verifier(not s.reglages()[3] & termios.ICANON, "the wait ended without a key")
+        s.taper(b"x")
+        statut = s.fermer(delai=3)
+        with open(chemin, "rb") as f:
+            verifier(f.read() == b"A", "the file does not hold just the A")
+    verifier(statut == 1, f"exit status {statut}, expected 1")
+    verifier(s.apres == s.avant, "the terminal settings changed")
+
+
 def session_a_part(programme, terminal_de_controle):
     """The program in a session of its own. Without `terminal_de_controle`, standard
     input is a terminal that is not the program's own: the wait still waits for a
@@ -1058,6 +1115,49 @@ def question_apres_arret(jeu, chemin, arriere_plan, sigcont=None, fois=1, tostop
         verifier(s.calme() == b"", f"stop {arret}: more than the question was shown")
         verifier(s.reglages() == s.avant, "the settings changed at the question")
     s.taper(reponse)
+    s.attendre(suivante)
+    os.killpg(s.pid, signal.SIGTERM)
+    s.fermer()
+    verifier(s.apres == s.avant, "the terminal settings changed")
+
+
+# The number of write(2), as /proc/PID/syscall names the call a process waits in.
+APPEL_WRITE = {"x86_64": 1, "aarch64": 64, "i686": 4, "armv7l": 4}
+
+
+def attendre_dans_write(pid, fd, delai=10.0):
+    """Waits until the process is blocked in a write to `fd`."""
+    voulu = f"{APPEL_WRITE[os.uname().machine]} {fd:#x} "
+    fin = time.monotonic() + delai
+    while time.monotonic() < fin:
+        with open(f"/proc/{pid}/syscall") as f:
+            if f.read().startswith(voulu):
+                return
+        time.sleep(0.02)
+    raise AssertionError(f"the program did not block writing to {fd}")
+
+
+def arret_pendant_la_premiere_question(jeu, chemin):
+    """The output held (Ctrl-S) as the first question is written, Ctrl-Z's SIGTSTP
+    while that write waits, then fg and Ctrl-Q: the question comes out, and once
+    more on a line of its own, the stop counted before any question's read began."""
+    question, suivante = LONGUES_PARTIES[jeu][0][0], LONGUES_PARTIES[jeu][1][0]
+    s = Session(chemin, sortie_tenue=True)
+    attendre_dans_write(s.pid, 1)
+    # Ctrl-Z's signal: the key itself would let the output go, as any signal key does.
+    os.killpg(s.pid, signal.SIGTSTP)
+    s.arret()
+    verifier(s.arret_par == signal.SIGTSTP,
+             f"stopped by {nom_du_signal(s.arret_par)}, not by Ctrl-Z")
+    s.commander(b"f")
+    vu = s.calme(0.3)
+    verifier(vu == b"", f"the output was not held: {vu[:80]!r}")
+    s.taper(b"\x11")
+    s.attendre(question)
+    ligne = s.lu[s.lu.rindex(b"\n") + 1:]
+    s.attendre(b"\r\n" + ligne)
+    verifier(s.calme() == b"", "more than the question was shown again")
+    s.taper(b"1\n")
     s.attendre(suivante)
     os.killpg(s.pid, signal.SIGTERM)
     s.fermer()
@@ -1330,6 +1430,7 @@ def les_cas(programme, multiheap, singleheap):
         "bg puis fg": lambda: reprise_en_arriere_plan(programme),
         "entree non bloquante": lambda: jamais_d_effacement_en_mode_1(multiheap, True),
         "sortie bloquee pendant l'invitation": lambda: sortie_bloquee(programme),
+        "invitation au-dela de la taille permise": lambda: invitation_hors_limite(programme),
         "le terminal d'une autre session": lambda: session_a_part(programme, False),
         "travail orphelin en arriere-plan": lambda: orpheline_en_arriere_plan(programme),
         "premier processus: SIGTERM": lambda: premier_processus(
@@ -1386,6 +1487,8 @@ def les_cas(programme, multiheap, singleheap):
             lambda j=jeu, c=chemin: sigcont_a_une_question(j, c))
         cas[f"deux arrets a la meme question: {jeu}"] = (
             lambda j=jeu, c=chemin: question_apres_arret(j, c, False, fois=2))
+        cas[f"arret pendant l'ecriture de la premiere question: {jeu}"] = (
+            lambda j=jeu, c=chemin: arret_pendant_la_premiere_question(j, c))
         cas[f"question apres bg puis fg, TOSTOP: {jeu}"] = (
             lambda j=jeu, c=chemin: question_apres_arret(j, c, True, tostop=True))
         cas[f"frappe avant une question: {jeu}"] = (
