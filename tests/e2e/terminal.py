@@ -1141,6 +1141,8 @@ def arret_pendant_la_premiere_question(jeu, chemin):
     """The output held (Ctrl-S) as the first question is written, Ctrl-Z's SIGTSTP
     while that write waits, then fg and Ctrl-Q: the question comes out, and once
     more on a line of its own, the stop counted before any question's read began."""
+    if os.uname().machine not in APPEL_WRITE:
+        return SAUT  # no number known for write(2) on this processor
     question, suivante = LONGUES_PARTIES[jeu][0][0], LONGUES_PARTIES[jeu][1][0]
     s = Session(chemin, sortie_tenue=True)
     attendre_dans_write(s.pid, 1)
