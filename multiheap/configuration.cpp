@@ -1,6 +1,5 @@
 #include "console/controle.hpp"
 #include "console/phrase.hpp"
-#include "console/sortie.hpp"
 #include "etat.hpp"
 #include "multiheap/textes.hpp"
 

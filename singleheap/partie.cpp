@@ -87,7 +87,6 @@ void tour_joueur() {
         etat.xn = console::xn_accepte_zero;
         demander(console::type_nombre, texte(retrait() ? T::question_retrait : T::question_ajout));
         etat.njeux = etat.valeur0;
-        etat.xn = console::xn_accepte_zero;
     } while (coup_refuse());
     teststop();
     if (etat.tour == tour_au_joueur) {

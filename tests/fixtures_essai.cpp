@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "comparaison.hpp"
+#include "console/langue.hpp"
 
 namespace essai {
 

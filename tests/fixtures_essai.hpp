@@ -7,7 +7,6 @@
 
 #include "console/essai.hpp"
 #include "console/lancer.hpp"
-#include "console/langue.hpp"
 #include "terminal_scripte.hpp"
 
 // The scripted dialogues of tests/fixtures: reading them, and playing a whole run.

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "comparaison.hpp"
-#include "console/sortie.hpp"
 #include "fixtures_essai.hpp"
 #include "multiheap/etat.hpp"
 #include "multiheap/textes.hpp"
@@ -17,7 +15,6 @@
 
 namespace {
 
-using essai::TerminalScripte;
 using essai::transcript;
 using multiheap::etat;
 using multiheap::Texte;

@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "comparaison.hpp"
-#include "console/entree.hpp"
-#include "console/sortie.hpp"
 #include "fixtures_essai.hpp"
 #include "singleheap/etat.hpp"
 #include "singleheap/textes.hpp"
@@ -18,7 +14,6 @@
 namespace {
 
 using essai::avec;
-using essai::TerminalScripte;
 using essai::transcript;
 using singleheap::etat;
 using singleheap::Texte;
