@@ -36,7 +36,7 @@ std::int32_t config2() {
     etat.xn = console::xn_refuse_zero;
     do {
         console::demander(console::type_nombre, texte(Texte::question_paquets));
-    } while (etat.valeur0 > tas_max);
+    } while (etat.valeur0 > N_max);
     etat.N = etat.valeur0;
     etat.xn = console::xn_accepte_zero;
     etat.maxval = 0;

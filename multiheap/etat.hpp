@@ -10,8 +10,8 @@ namespace multiheap {
 // Heaps are numbered from 1 to N; index 0 of the heap tables is no heap, and row 0 of
 // jeux holds the parities of the binary columns. Column j of jeux is the digit of
 // weight 2 to the (j - 1).
-constexpr std::int32_t tas_max = 50;
-constexpr std::int32_t taille_table = tas_max + 1;
+constexpr std::int32_t N_max = 50;  // the most heaps: the largest N
+constexpr std::int32_t taille_table = N_max + 1;
 
 // The classic heaps, 1, 3, 5 and 7 matches.
 constexpr std::int32_t classique[] = {1, 3, 5, 7};
@@ -57,26 +57,25 @@ struct Etat : console::Dialogue {
     std::int32_t val[taille_table];  // matches now in each heap: config1/2, restaurer, the moves
     std::int32_t jeux[taille_table][taille_table];  // col 0 start sizes: config1/2; digits:
                                                     // ecrire_chiffres, parite, the machine
-    std::int32_t
-        tirage[taille_table];  // scratch of tirer_paquet and choixjeu: candidate heaps from 1
-    std::int32_t N;            // number of heaps, 1 to 50: config1, config2
-    std::int32_t maxval;       // largest start size, rows align on it: config1, config2
-    std::int32_t n;            // binary digits of maxval, 1 to 31: config1, config2
-    std::int32_t maxval1;      // scratch of demander_retrait: largest heap as the turn begins
-    std::int32_t flag;         // display mode, flag_*: premiere_partie
-    std::int32_t config;       // config_classique or config_perso: premiere_partie
-    std::int32_t dernier;      // dernier_gagne or dernier_perd: premiere_partie
-    std::int32_t tour;         // whose turn, tour_*: jouer, tour_joueur, annonce, teststop, testfin
-    std::int32_t njeux;  // matches of the current move: demander_retrait, choixjeu, the endgame
-                         // (fin_de_jeu), restaurer, effacer_etat, main
-    std::int32_t ntas;   // heap of the current move, 0 none: tirer_paquet, choixjeu, the endgame
-                         // (fin_de_jeu), config1/2, premiere_partie, restaurer, effacer_etat, main
-    std::int32_t moins;  // matches the board shows taken from heap ntas, 0 none: montrer_coup,
-                         // restaurer, effacer_etat, main
-    std::int32_t tas;  // heap size named by the player, or tas_aucun: tour_joueur, demander_paquet
-    std::int32_t pastas;   // scratch of demander_paquet: oui while no heap holds tas matches
-    std::int32_t k;        // scratch of tirer_paquet and choixjeu: candidates counted in tirage
-    std::int32_t m;        // scratch of tirer_paquet: index drawn among the candidates, 1 to k
+    std::int32_t tirage[taille_table];  // scratch of tirer_tas and choixjeu: candidate heaps from 1
+    std::int32_t N;                     // number of heaps, 1 to 50: config1, config2
+    std::int32_t maxval;                // largest start size, rows align on it: config1, config2
+    std::int32_t n;                     // binary digits of maxval, 1 to 31: config1, config2
+    std::int32_t maxval1;  // scratch of demander_retrait: largest heap as the turn begins
+    std::int32_t flag;     // display mode, flag_*: premiere_partie
+    std::int32_t config;   // config_classique or config_perso: premiere_partie
+    std::int32_t dernier;  // dernier_gagne or dernier_perd: premiere_partie
+    std::int32_t tour;     // whose turn, tour_*: jouer, tour_joueur, annonce, teststop, testfin
+    std::int32_t njeux;    // matches of the current move: demander_retrait, choixjeu, the endgame
+                           // (fin_de_jeu), restaurer, effacer_etat, main
+    std::int32_t ntas;     // heap of the current move, 0 none: tirer_tas, choixjeu, the endgame
+                        // (fin_de_jeu), config1/2, premiere_partie, restaurer, effacer_etat, main
+    std::int32_t moins;    // matches the board shows taken from heap ntas, 0 none: montrer_coup,
+                           // restaurer, effacer_etat, main
+    std::int32_t tas;      // heap size named by the player, or tas_aucun: tour_joueur, demander_tas
+    std::int32_t pastas;   // scratch of demander_tas: oui while no heap holds tas matches
+    std::int32_t k;        // scratch of tirer_tas and choixjeu: candidates counted in tirage
+    std::int32_t m;        // scratch of tirer_tas: index drawn among the candidates, 1 to k
     std::int32_t fin;      // scratch of testfin: oui while a heap holds a match (the game goes on)
     std::int32_t debut;    // debut_*: main, questions_rejouer
     std::int32_t rejouer;  // rejouer_*: premiere_partie, questions_rejouer, testfin

@@ -8,10 +8,8 @@
 namespace multiheap {
 namespace {
 
-using console::random;
-
 using console::ecrire;
-using T = Texte;
+using console::random;
 
 // The endgame, when at most one heap holds more than one match.
 void fin_de_jeu() {
@@ -22,15 +20,15 @@ void fin_de_jeu() {
         const bool tout = (etat.dernier == dernier_gagne) != impair;
         etat.ntas = etat.t;
         etat.njeux = tout ? etat.val[etat.t] : etat.val[etat.t] - 1;
-        ecrire(texte(T::machine_gagne));
+        ecrire(texte(Texte::machine_gagne));
         return;
     }
     etat.ntas = etat.u;
     etat.njeux = 1;
     if (etat.dernier == dernier_gagne) {
-        ecrire(texte(impair ? T::machine_gagne : T::joueur_gagne));
+        ecrire(texte(impair ? Texte::machine_gagne : Texte::joueur_gagne));
     } else {
-        ecrire(texte(impair ? T::machine_perd : T::machine_gagne));
+        ecrire(texte(impair ? Texte::machine_perd : Texte::machine_gagne));
     }
 }
 
@@ -77,8 +75,8 @@ void coup_au_hasard() {
 
 std::int32_t tour_machine() {
     ecrire("\n ");  // a line more than at the player's turn
-    ecrire(texte(etat.dernier == dernier_gagne ? T::rappel_gagnera : T::rappel_perdra));
-    ecrire(texte(T::machine_joue));
+    ecrire(texte(etat.dernier == dernier_gagne ? Texte::rappel_gagnera : Texte::rappel_perdra));
+    ecrire(texte(Texte::machine_joue));
     console::pause();
     etat.fois = 0;
     etat.un = 0;
@@ -132,7 +130,7 @@ void montrer_coup(Texte coup) {
 
 // The machine's move only, here; the player's is announced by tour_joueur.
 std::int32_t annonce() {
-    montrer_coup(T::coup_machine);
+    montrer_coup(Texte::coup_machine);
     etat.tour = tour_au_joueur;
     testfin();
     return 0;
@@ -149,10 +147,10 @@ std::int32_t testfin() {
     if (etat.fin == oui) {
         return 0;
     }
-    ecrire(texte(T::fin_partie));
+    ecrire(texte(Texte::fin_partie));
     const bool joueur_a_pris = etat.tour == tour_a_la_machine;
     const bool gagne = joueur_a_pris == (etat.dernier == dernier_gagne);
-    ecrire(texte(gagne ? T::resultat_gagne : T::resultat_perdu));
+    ecrire(texte(gagne ? Texte::resultat_gagne : Texte::resultat_perdu));
     etat.tour = tour_fini;
     etat.rejouer = rejouer_non;
     return 0;

@@ -12,11 +12,10 @@ namespace {
 using console::demander;
 using console::random;
 
-using T = Texte;
-
-constexpr T introduction[] = {T::intro_taille,    T::intro_titre, T::intro_nim,  T::intro_regles,
-                              T::intro_marienbad, T::intro_tas,   T::intro_perdu};
-constexpr T regles[] = {T::regle_joueurs, T::regle_paquet, T::regle_fin};
+constexpr Texte introduction[] = {Texte::intro_taille, Texte::intro_titre,     Texte::intro_nim,
+                                  Texte::intro_regles, Texte::intro_marienbad, Texte::intro_tas,
+                                  Texte::intro_perdu};
+constexpr Texte regles[] = {Texte::regle_joueurs, Texte::regle_paquet, Texte::regle_fin};
 
 // Each answer is stored as the digit typed: the codes must be the digits each question
 // offers (the catalogue keeps the digits of every translation).
@@ -31,22 +30,22 @@ static_assert(recommencer_non == 0 && recommencer_introduction == 1);  // questi
 static_assert(nombre_classique == 4);
 
 void premiere_partie() {
-    for (const T t : introduction) {
+    for (const Texte t : introduction) {
         console::ecrire(texte(t));
     }
-    console::ecrire_phrase(texte(T::intro_classique),
+    console::ecrire_phrase(texte(Texte::intro_classique),
                            {classique[3], classique[2], classique[1], classique[0]});
-    demander(console::type_zero_deux, texte(T::question_affichage));
+    demander(console::type_zero_deux, texte(Texte::question_affichage));
     etat.flag = etat.valeur2;
-    for (const T t : regles) {
+    for (const Texte t : regles) {
         console::ecrire(texte(t));
     }
-    demander(console::type_un_deux, texte(T::question_config));
+    demander(console::type_un_deux, texte(Texte::question_config));
     etat.config = etat.valeur2;
     etat.ntas = 0;
     etat.config == config_classique ? config1() : config2();
     affichage();
-    demander(console::type_un_deux, texte(T::question_dernier));
+    demander(console::type_un_deux, texte(Texte::question_dernier));
     etat.dernier = etat.valeur2;
     etat.rejouer = rejouer_premiere;
 }
@@ -60,7 +59,7 @@ void restaurer() {
     etat.ntas = 0;
     etat.njeux = 0;
     etat.moins = 0;
-    for (std::int32_t h = 1; h <= tas_max; ++h) {
+    for (std::int32_t h = 1; h <= N_max; ++h) {
         etat.val[h] = etat.jeux[h][0];
     }
     for (auto& rangee : etat.jeux) {
@@ -73,12 +72,12 @@ void restaurer() {
 }
 
 void questions_rejouer() {
-    demander(console::type_oui_non, texte(T::question_rejouer));
+    demander(console::type_oui_non, texte(Texte::question_rejouer));
     etat.rejouer = etat.valeur2;
     etat.recommencer = recommencer_meme_jeu;
     etat.debut = debut_rejeu;
     if (etat.rejouer == rejouer_non) {
-        demander(console::type_oui_non, texte(T::question_recommencer));
+        demander(console::type_oui_non, texte(Texte::question_recommencer));
         etat.recommencer = etat.valeur2;
         etat.debut = debut_introduction;
     }
@@ -106,8 +105,9 @@ void effacer_etat() {
 
 // The matches to take, at most the largest heap.
 void demander_retrait() {
-    console::ecrire(texte(etat.dernier == dernier_gagne ? T::rappel_gagnera : T::rappel_perdra));
-    console::ecrire(texte(T::a_vous));
+    console::ecrire(
+        texte(etat.dernier == dernier_gagne ? Texte::rappel_gagnera : Texte::rappel_perdra));
+    console::ecrire(texte(Texte::a_vous));
     etat.maxval1 = 0;
     for (std::int32_t h = 1; h <= etat.N; ++h) {
         if (etat.val[h] > etat.maxval1) {
@@ -115,16 +115,16 @@ void demander_retrait() {
         }
     }
     do {
-        etat.njeux = demander_nombre(texte(T::question_nombre));
+        etat.njeux = demander_nombre(texte(Texte::question_nombre));
     } while (etat.njeux > etat.maxval1);
 }
 
 // The size of the heap to take them from, until a heap has that size and at least
 // njeux matches; false after an interruption.
-bool demander_paquet() {
+bool demander_tas() {
     etat.pastas = oui;
     while (etat.tas < etat.njeux || etat.pastas == oui) {
-        etat.tas = demander_nombre(texte(T::question_paquet));
+        etat.tas = demander_nombre(texte(Texte::question_paquet));
         teststop();
         if (etat.tour == tour_interrompu) {
             return false;
@@ -140,7 +140,7 @@ bool demander_paquet() {
 }
 
 // One of the heaps of the size named, drawn at random, becomes ntas.
-void tirer_paquet() {
+void tirer_tas() {
     etat.k = 0;
     for (std::int32_t h = 1; h <= etat.N; ++h) {
         if (etat.val[h] == etat.tas) {
@@ -158,7 +158,7 @@ void tirer_paquet() {
 std::int32_t teststop() {
     if (etat.njeux == 0 || etat.tas == 0) {
         etat.tour = tour_interrompu;
-        console::ecrire(texte(T::interruption));
+        console::ecrire(texte(Texte::interruption));
     }
     return 0;
 }
@@ -169,10 +169,10 @@ std::int32_t tour_joueur() {
     demander_retrait();
     etat.tas = tas_aucun;
     teststop();
-    if (etat.tour == tour_interrompu || !demander_paquet()) {
+    if (etat.tour == tour_interrompu || !demander_tas()) {
         return 0;
     }
-    tirer_paquet();
+    tirer_tas();
     // The heap drawn holds exactly tas matches: the announcement names that size.
     montrer_coup(Texte::coup_joueur);
     etat.tour = tour_a_la_machine;
@@ -188,7 +188,7 @@ std::int32_t jouer() {
         if (etat.rejouer == rejouer_oui) {
             restaurer();
         }
-        demander(console::type_un_deux, texte(T::question_premier));
+        demander(console::type_un_deux, texte(Texte::question_premier));
         etat.tour = etat.valeur2;
         while (etat.tour != tour_fini) {
             if (etat.tour == tour_au_joueur) {

@@ -11,9 +11,8 @@ namespace {
 using console::demander;
 using console::ecrire;
 
-using T = Texte;
-
-constexpr T introduction[] = {T::intro_taille, T::intro_titre, T::intro_nim, T::intro_regles};
+constexpr Texte introduction[] = {Texte::intro_taille, Texte::intro_titre, Texte::intro_nim,
+                                  Texte::intro_regles};
 
 // Each answer is stored as the digit typed: the codes must be the digits each question
 // offers (the catalogue keeps the digits of every translation).
@@ -25,7 +24,7 @@ static_assert(rejouer_non == 0 && rejouer_oui == 1);                          //
 static_assert(recommencer_non == 0 && recommencer_oui == 1);  // question_recommencer
 
 // The end that the rule names: the last match, the last n matches, or the n-th match.
-void nommer_fin(T derniere, T dernieres, T atteinte) {
+void nommer_fin(Texte derniere, Texte dernieres, Texte atteinte) {
     console::ecrire_phrase(texte(etat.n == 1 ? derniere
                                  : retrait() ? dernieres
                                              : atteinte,
@@ -34,17 +33,17 @@ void nommer_fin(T derniere, T dernieres, T atteinte) {
 }
 
 void premiere_partie() {
-    for (const T t : introduction) {
+    for (const Texte t : introduction) {
         ecrire(texte(t));
     }
-    console::ecrire_phrase(texte(T::intro_classique), {classique_depart});
-    ecrire(texte(T::intro_joueurs));
-    console::ecrire_phrase(texte(T::intro_maximum), {classique_jmax});
-    ecrire(texte(T::intro_regle));
-    demander(console::type_zero_deux, texte(T::question_affichage));
+    console::ecrire_phrase(texte(Texte::intro_classique), {classique_depart});
+    ecrire(texte(Texte::intro_joueurs));
+    console::ecrire_phrase(texte(Texte::intro_maximum), {classique_jmax});
+    ecrire(texte(Texte::intro_regle));
+    demander(console::type_zero_deux, texte(Texte::question_affichage));
     etat.flag = etat.valeur2;
-    ecrire(texte(T::personnalisees));
-    demander(console::type_un_deux, texte(T::question_config));
+    ecrire(texte(Texte::personnalisees));
+    demander(console::type_un_deux, texte(Texte::question_config));
     etat.config0 = etat.valeur2;
     if (etat.config0 == config_classique) {
         etat.N = classique_depart;
@@ -56,8 +55,9 @@ void premiere_partie() {
     }
     etat.dernier = dernier_non_choisi;
     affichage();
-    nommer_fin(T::fin_question_derniere, T::fin_question_dernieres, T::fin_question_atteinte);
-    demander(console::type_un_deux, texte(T::question_regle));
+    nommer_fin(Texte::fin_question_derniere, Texte::fin_question_dernieres,
+               Texte::fin_question_atteinte);
+    demander(console::type_un_deux, texte(Texte::question_regle));
     etat.dernier = etat.valeur2;
     etat.rejouer = rejouer_premiere;
     if (etat.flag == flag_aide) {
@@ -66,12 +66,14 @@ void premiere_partie() {
 }
 
 void entete() {
-    console::ecrire_phrase(texte(retrait() ? T::maximum_retrait : T::maximum_ajout, etat.jmax),
-                           {etat.jmax});
+    console::ecrire_phrase(
+        texte(retrait() ? Texte::maximum_retrait : Texte::maximum_ajout, etat.jmax), {etat.jmax});
     if (etat.dernier == dernier_gagne) {
-        nommer_fin(T::fin_derniere_gagnera, T::fin_dernieres_gagnera, T::fin_atteinte_gagnera);
+        nommer_fin(Texte::fin_derniere_gagnera, Texte::fin_dernieres_gagnera,
+                   Texte::fin_atteinte_gagnera);
     } else {
-        nommer_fin(T::fin_derniere_perdra, T::fin_dernieres_perdra, T::fin_atteinte_perdra);
+        nommer_fin(Texte::fin_derniere_perdra, Texte::fin_dernieres_perdra,
+                   Texte::fin_atteinte_perdra);
     }
 }
 
@@ -81,11 +83,12 @@ bool coup_refuse() {
 
 void tour_joueur() {
     entete();
-    ecrire(texte(T::a_vous));
+    ecrire(texte(Texte::a_vous));
     // Asked at least once; jmax + 1 as a first value could leave the 32-bit range.
     do {
         etat.xn = console::xn_accepte_zero;
-        demander(console::type_nombre, texte(retrait() ? T::question_retrait : T::question_ajout));
+        demander(console::type_nombre,
+                 texte(retrait() ? Texte::question_retrait : Texte::question_ajout));
         etat.njeux = etat.valeur0;
     } while (coup_refuse());
     teststop();
@@ -96,19 +99,19 @@ void tour_joueur() {
 
 void tour_machine() {
     entete();
-    ecrire(texte(T::machine_joue));
+    ecrire(texte(Texte::machine_joue));
     console::pause();
     choixjeu();
     annonce();
 }
 
 void questions_rejouer() {
-    demander(console::type_oui_non, texte(T::question_rejouer));
+    demander(console::type_oui_non, texte(Texte::question_rejouer));
     etat.rejouer = etat.valeur2;
     etat.recommencer = recommencer_oui;
     etat.debut = debut_rejeu;
     if (etat.rejouer == rejouer_non) {
-        demander(console::type_oui_non, texte(T::question_recommencer));
+        demander(console::type_oui_non, texte(Texte::question_recommencer));
         etat.recommencer = etat.valeur2;
         etat.dernier = dernier_non_choisi;
         etat.debut = debut_introduction;
@@ -123,7 +126,7 @@ std::int32_t teststop() {
         etat.tour = tour_fini;
         etat.debut = debut_rejeu;
         etat.rejouer = rejouer_non;
-        ecrire(texte(T::interruption));
+        ecrire(texte(Texte::interruption));
     }
     return 0;
 }
@@ -142,7 +145,7 @@ std::int32_t jouer() {
             etat.ntas = etat.N;
             affichage();
         }
-        demander(console::type_un_deux, texte(T::question_premier));
+        demander(console::type_un_deux, texte(Texte::question_premier));
         etat.tour = etat.valeur2;
         while (etat.tour != tour_fini) {
             if (etat.tour == tour_au_joueur) {

@@ -24,14 +24,14 @@ std::string chaine(Texte t) {
 }
 
 // Sets up heaps as a configuration would, with the start sizes as the current ones.
-void tas(std::initializer_list<std::int32_t> tailles) {
+void poser_tas(std::initializer_list<std::int32_t> tailles) {
     etat = multiheap::Etat{};
     std::int32_t h = 0;
-    for (const std::int32_t t : tailles) {
+    for (const std::int32_t taille : tailles) {
         ++h;
-        etat.val[h] = t;
-        etat.jeux[h][0] = t;
-        etat.maxval = std::max(etat.maxval, t);
+        etat.val[h] = taille;
+        etat.jeux[h][0] = taille;
+        etat.maxval = std::max(etat.maxval, taille);
     }
     etat.N = h;
     etat.n = multiheap::chiffres(etat.maxval);
@@ -69,7 +69,7 @@ TEST(TableBinaire, RangeesEtParites) {
         {{0, 0}, {{}, {}}, {}, 0, 0},
     };
     for (const CasBinaire& c : cas) {
-        tas({});
+        poser_tas({});
         for (std::size_t h = 0; h < c.tailles.size(); ++h) {
             etat.val[h + 1] = c.tailles[h];
             etat.jeux[h + 1][0] = 100 + static_cast<std::int32_t>(h);
@@ -105,7 +105,7 @@ const std::string classique_modes_0_1 = planche({
 
 TEST(Planche, ClassiqueEnModes0Et1) {
     for (const std::int32_t mode : {multiheap::flag_en_cours, multiheap::flag_historique}) {
-        tas({1, 3, 5, 7});
+        poser_tas({1, 3, 5, 7});
         etat.flag = mode;
         multiheap::remplissage();
         EXPECT_EQ(transcript(multiheap::affichage), classique_modes_0_1) << mode;
@@ -113,7 +113,7 @@ TEST(Planche, ClassiqueEnModes0Et1) {
 }
 
 TEST(Planche, ClassiqueAvecLAideBinaire) {
-    tas({1, 3, 5, 7});
+    poser_tas({1, 3, 5, 7});
     etat.flag = multiheap::flag_aide;
     etat.moins = 3;  // ignored while ntas is 0
     multiheap::remplissage();
@@ -134,7 +134,7 @@ TEST(Planche, ClassiqueAvecLAideBinaire) {
 
 TEST(Planche, LeCoupMontreLaTailleApresLeCoup) {
     // The machine takes 2 from heap 4: val still holds 7, the digits already describe 5.
-    tas({1, 3, 5, 7});
+    poser_tas({1, 3, 5, 7});
     etat.flag = multiheap::flag_aide;
     etat.ntas = 4;
     etat.moins = 2;
@@ -149,7 +149,7 @@ TEST(Planche, LeCoupMontreLaTailleApresLeCoup) {
 }
 
 TEST(Planche, TasVideEtGrandsComptes) {
-    tas({3, 10, 100});
+    poser_tas({3, 10, 100});
     etat.val[1] = 0;
     for (const std::int32_t mode : {multiheap::flag_historique, multiheap::flag_aide}) {
         etat.flag = mode;
@@ -207,7 +207,7 @@ TEST(Machine, ChoixDuCoupEtTableDeFin) {
         {{1, 1}, P, 1, 2, 1, Texte::machine_gagne, false},
     };
     for (const CasMachine& c : cas) {
-        tas({});
+        poser_tas({});
         for (std::size_t h = 0; h < c.tailles.size(); ++h) {
             etat.val[h + 1] = c.tailles[h];
             etat.jeux[h + 1][0] = std::max(c.tailles[h], 1);
@@ -249,7 +249,7 @@ TEST(Machine, ChoixDuCoupEtTableDeFin) {
 
 TEST(Machine, SommeNonNulleSurDesTasDe31Chiffres) {
     // The weight of the 31st column, 2 to the 30th, is the largest that fits.
-    tas({2147483647, 2147483646, 5});
+    poser_tas({2147483647, 2147483646, 5});
     etat.dernier = multiheap::dernier_gagne;
     etat.flag = multiheap::flag_historique;
     etat.gen.seed(1);
@@ -266,7 +266,7 @@ TEST(Machine, TirageSurUnTasImmense) {
     // Two equal heaps of the largest size: a losing position, so a random move,
     // which must name a heap and take from 1 to all of it, under any seed.
     for (const std::uint32_t graine : {1u, 2u, 12345u, 2147483646u}) {
-        tas({2147483647, 2147483647});
+        poser_tas({2147483647, 2147483647});
         etat.gen.seed(graine);
         multiheap::remplissage();
         multiheap::parite();
@@ -290,7 +290,7 @@ TEST(Testfin, ResultatSelonLeDernierJoueurEtLaRegle) {
     constexpr auto gagne = Texte::resultat_gagne;
     constexpr auto perdu = Texte::resultat_perdu;
     for (const Cas& c : {Cas{M, G, gagne}, Cas{M, P, perdu}, Cas{J, G, perdu}, Cas{J, P, gagne}}) {
-        tas({0, 0, 0});
+        poser_tas({0, 0, 0});
         etat.tour = c.tour;
         etat.dernier = c.dernier;
         etat.rejouer = multiheap::rejouer_oui;
@@ -298,7 +298,7 @@ TEST(Testfin, ResultatSelonLeDernierJoueurEtLaRegle) {
         EXPECT_EQ(etat.tour, multiheap::tour_fini);
         EXPECT_EQ(etat.rejouer, multiheap::rejouer_non);
     }
-    tas({0, 1, 0});
+    poser_tas({0, 1, 0});
     etat.tour = multiheap::tour_a_la_machine;
     etat.rejouer = multiheap::rejouer_oui;
     EXPECT_EQ(transcript(multiheap::testfin), "");
@@ -326,7 +326,7 @@ TEST(Dialogue, RecommencerAvecMoinsDeTasNeGardeRienDesAnciens) {
     const essai::Partie p = partie(essai::fixture("multiheap/recommencer.entree"));
     EXPECT_EQ(p.statut, 1);
     EXPECT_EQ(etat.N, 2);
-    for (std::int32_t h = 3; h <= multiheap::tas_max; ++h) {
+    for (std::int32_t h = 3; h <= multiheap::N_max; ++h) {
         EXPECT_EQ(etat.val[h], 0) << h;
         EXPECT_EQ(etat.jeux[h][0], 0) << h;
     }
@@ -344,13 +344,13 @@ TEST(Dialogue, PlusDe50TasRameneLaQuestion) {
     EXPECT_EQ(etat.N, 0);
     // 50, the most the record holds, is taken at once.
     std::string cinquante = "1\n2\n50\n";
-    for (std::int32_t h = 1; h <= multiheap::tas_max; ++h) {
+    for (std::int32_t h = 1; h <= multiheap::N_max; ++h) {
         cinquante += "1\n";
     }
     const std::string t = partie(cinquante).transcript;
     ASSERT_NE(t.find(q), std::string::npos);
     EXPECT_EQ(t.find(q, t.find(q) + 1), std::string::npos);
-    EXPECT_EQ(etat.N, multiheap::tas_max);
+    EXPECT_EQ(etat.N, multiheap::N_max);
 }
 
 }  // namespace
@@ -387,7 +387,7 @@ TEST(Machine, NeManqueJamaisUnePositionGagnante) {
             if (!gagnante(t, dernier, vus)) {
                 continue;
             }
-            tas({7, 7, 7, 7});
+            poser_tas({7, 7, 7, 7});
             for (std::int32_t h = 1; h <= 4; ++h) {
                 etat.val[h] = t[h - 1];
             }
