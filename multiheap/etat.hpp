@@ -54,11 +54,14 @@ constexpr std::int32_t non = 0;
 // and which routines write it; a scratch field is one routine's working value,
 // kept in the record as the design has it, and means nothing between its calls.
 struct Etat : console::Dialogue {
-    std::int32_t val[taille_table];  // matches now in each heap: config1/2, restaurer, the moves
+    std::int32_t val[taille_table];  // matches now in each heap: config1/2, montrer_coup,
+                                     // restaurer, effacer_etat, main (val[0])
     std::int32_t jeux[taille_table][taille_table];  // col 0 start sizes: config1/2; digits:
-                                                    // ecrire_chiffres, parite, the machine
+                                                    // ecrire_chiffres, parite, choixjeu;
+                                                    // cleared by effacer_etat (rows 1 to 50)
+                                                    // and restaurer (all but col 0)
     std::int32_t tirage[taille_table];  // scratch of tirer_tas and choixjeu: candidate heaps from 1
-    std::int32_t N;                     // number of heaps, 1 to 50: config1, config2
+    std::int32_t N;                     // number of heaps, 1 to N_max: config1, config2
     std::int32_t maxval;                // largest start size, rows align on it: config1, config2
     std::int32_t n;                     // binary digits of maxval, 1 to 31: config1, config2
     std::int32_t maxval1;  // scratch of demander_retrait: largest heap as the turn begins
@@ -66,15 +69,16 @@ struct Etat : console::Dialogue {
     std::int32_t config;   // config_classique or config_perso: premiere_partie
     std::int32_t dernier;  // dernier_gagne or dernier_perd: premiere_partie
     std::int32_t tour;     // whose turn, tour_*: jouer, tour_joueur, annonce, teststop, testfin
-    std::int32_t njeux;    // matches of the current move: demander_retrait, choixjeu, the endgame
-                           // (fin_de_jeu), restaurer, effacer_etat, main
-    std::int32_t ntas;     // heap of the current move, 0 none: tirer_tas, choixjeu, the endgame
-                        // (fin_de_jeu), config1/2, premiere_partie, restaurer, effacer_etat, main
-    std::int32_t moins;    // matches the board shows taken from heap ntas, 0 none: montrer_coup,
-                           // restaurer, effacer_etat, main
+    std::int32_t njeux;    // matches of the current move: demander_retrait, choixjeu,
+                           // fin_de_jeu (the endgame), restaurer, effacer_etat, main
+    std::int32_t ntas;     // heap of the current move, 0 none: tirer_tas, choixjeu, fin_de_jeu,
+                           // config1/2, premiere_partie, restaurer, effacer_etat, main
+    std::int32_t moins;    // matches the board shows taken from heap ntas, 0 none:
+                           // montrer_coup, restaurer, effacer_etat, main
     std::int32_t tas;      // heap size named by the player, or tas_aucun: tour_joueur, demander_tas
     std::int32_t pastas;   // scratch of demander_tas: oui while no heap holds tas matches
     std::int32_t k;        // scratch of tirer_tas and choixjeu: candidates counted in tirage
+                           // (one more when choixjeu brings the Nim-sum to 0)
     std::int32_t m;        // scratch of tirer_tas: index drawn among the candidates, 1 to k
     std::int32_t fin;      // scratch of testfin: oui while a heap holds a match (the game goes on)
     std::int32_t debut;    // debut_*: main, questions_rejouer

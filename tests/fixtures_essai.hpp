@@ -18,8 +18,9 @@ std::string fixture(std::string_view nom);
 // The names of the scripted games of a program: each NAME.entree of its folder.
 std::vector<std::string> scripts(std::string_view programme);
 
-// The language of a scripted game, in force while it lives: English for a fixture
-// whose name ends in _en, French (the default) otherwise.
+// The language of a scripted game, in force while it lives: the list's language
+// whose code ends the fixture's name after its last underscore (machine_de,
+// comptes_ru), French (the default) for any other name.
 class LangueDuScript {
   public:
     explicit LangueDuScript(std::string_view nom);
