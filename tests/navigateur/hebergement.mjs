@@ -84,6 +84,37 @@ function servir(dossier) {
     return new Promise((pret) => serveur.listen(0, "127.0.0.1", () => pret(serveur)));
 }
 
+// A host of clean addresses, as static hosts that hide `.html` serve a site: NAME
+// answers with NAME.html and the folder with its index.html, while NAME.html and
+// index.html redirect there (308, the query kept). Each request is noted, with the
+// status it got.
+function servir_sans_extension(dossier) {
+    const requetes = [];
+    const serveur = createServer((demande, reponse) => {
+        const adresse = new URL(demande.url, "http://h");
+        const chemin = normalize(decodeURIComponent(adresse.pathname));
+        const propre = chemin.endsWith("/index.html") ? chemin.slice(0, -"index.html".length)
+            : chemin.endsWith(".html") ? chemin.slice(0, -".html".length) : null;
+        if (propre !== null) {
+            requetes.push({chemin, statut: 308});
+            reponse.writeHead(308, {"Location": propre + adresse.search}).end();
+            return;
+        }
+        const fichier = chemin.endsWith("/") ? chemin + "index.html" : extname(chemin) === "" ? chemin + ".html" : chemin;
+        let corps;
+        try {
+            corps = readFileSync(join(dossier, fichier));
+        } catch {
+            requetes.push({chemin, statut: 404});
+            reponse.writeHead(404).end();
+            return;
+        }
+        requetes.push({chemin, statut: 200});
+        reponse.writeHead(200, {"Content-Type": TYPES[extname(fichier)]}).end(corps);
+    });
+    return new Promise((pret) => serveur.listen(0, "127.0.0.1", () => pret({serveur, requetes})));
+}
+
 function deballer(zip) {
     const dossier = mkdtempSync(join(tmpdir(), "nim-site-"));
     dossiers.push(dossier);
@@ -266,6 +297,83 @@ export async function hebergement(navigateur, zip) {
         await attendre_que(page, () => navigator.serviceWorker?.controller != null,
                            "no service worker took control of the hosted site");
         await installable_et_hors_ligne(page, serveur, `${racine}/multiheap.html`, "hosted");
+        await page.close();
+    } finally {
+        serveur.close();
+        serveur.closeAllConnections();
+    }
+}
+
+// What a page of the site shows, as a person sees it: the index, its title and its
+// section in its language; a game, its introduction and its first question.
+async function montre(page, quoi, comment) {
+    if (quoi === "index") {
+        const vue = await page.evaluate(() => ({
+            titre: document.title,
+            section: document.querySelector("main > section:not([hidden]) h1")?.textContent ?? null,
+        })).catch((e) => ({titre: null, section: `${e.message}`}));
+        verifier(vue.titre === mot("titre_index") && vue.section === mot("titre_index"),
+                 `${comment}: the index does not show (title ${JSON.stringify(vue.titre)}, ${vue.section})`);
+        return;
+    }
+    const attente = await page.waitForFunction(() => document.body?.dataset.attente ?? null, {timeout: 10000})
+        .then((p) => p.jsonValue(), () => null);
+    const log = attente === null ? "" : await journal(page);
+    verifier(attente === "ligne" && log.includes(texte_du_catalogue("intro_titre", null, quoi)),
+             `${comment}: ${quoi} does not show its game (${JSON.stringify(log.slice(0, 80))})`);
+}
+
+// Goes to an address of the site: a navigation that the browser refuses (a worker's
+// answer it will not show) is a failure that says where.
+async function aller(page, adresse, comment) {
+    try {
+        await page.goto(adresse);
+    } catch (erreur) {
+        throw new Echec(`${comment}: ${adresse} does not load: ${erreur.message}`);
+    }
+}
+
+// The site on a host of clean addresses: once its worker keeps it, the index's
+// links, a reload of the folder and of a game, and, with the host stopped, every
+// address of a page, the clean one and the file's, show the page.
+export async function adresses_propres(navigateur, zip) {
+    const {serveur, requetes} = await servir_sans_extension(deballer(zip));
+    const racine = `http://127.0.0.1:${serveur.address().port}`;
+    try {
+        const page = await navigateur.newPage();
+        await aller(page, `${racine}/`, "the host's folder");
+        await attendre_que(page, () => navigator.serviceWorker?.controller != null,
+                           "no service worker took control of the site on a host of clean addresses");
+        verifier(requetes.some((r) => r.statut === 308), "the host redirected nothing: the case tests nothing");
+        try {
+            await page.reload();
+        } catch (erreur) {
+            throw new Echec(`a reload of the folder fails: ${erreur.message}`);
+        }
+        await montre(page, "index", "a reload of the folder");
+        for (const jeu of ["multiheap", "singleheap"]) {
+            await aller(page, `${racine}/`, "the folder");
+            try {
+                await Promise.all([page.waitForNavigation(), page.click(`a[href="${jeu}.html?lang=fr"]`)]);
+            } catch (erreur) {
+                throw new Echec(`the index's link to ${jeu} fails: ${erreur.message}`);
+            }
+            await montre(page, jeu, `the index's link to ${jeu}`);
+            try {
+                await page.reload();
+            } catch (erreur) {
+                throw new Echec(`a reload of ${jeu} fails: ${erreur.message}`);
+            }
+            await montre(page, jeu, `a reload of ${jeu}`);
+        }
+        await hors_ligne(serveur);
+        const adresses = {"/": "index", "/index.html": "index", "/index.html?lang=fr": "index",
+                          "/multiheap": "multiheap", "/multiheap.html?lang=fr": "multiheap",
+                          "/singleheap": "singleheap", "/singleheap.html": "singleheap"};
+        for (const [adresse, quoi] of Object.entries(adresses)) {
+            await aller(page, racine + adresse, "offline");
+            await montre(page, quoi, `offline, ${adresse}`);
+        }
         await page.close();
     } finally {
         serveur.close();

@@ -16,6 +16,8 @@
 //        node navigateur.mjs nouvelle_release ZIP ENTETE  a new release reaches the installed site
 //                                                         (ENTETE: aucun, max-age, no-cache)
 //        node navigateur.mjs politique_des_hotes ZIP      the README's policy as a header: offline all the same
+//        node navigateur.mjs adresses_propres ZIP         a host of clean addresses (NAME for NAME.html,
+//                                                         which redirects): links, reloads, offline
 //        node navigateur.mjs partie_en PAGE ENTREE SORTIE an English game in an English browser
 //        node navigateur.mjs partie_de PAGE ENTREE SORTIE a German game in a German browser
 //        node navigateur.mjs partie_ru PAGE ENTREE SORTIE a Russian game in a Russian browser
@@ -38,7 +40,7 @@ import {accessibilite} from "./accessibilite.mjs";
 import {lancer, puppeteer} from "./chromium.mjs";
 import {CLAVIER} from "./clavier.mjs";
 import {SANS_LANGUE, environnement_en_locale} from "./locale.mjs";
-import {hebergement, nouvelle_release, politique_des_hotes} from "./hebergement.mjs";
+import {adresses_propres, hebergement, nouvelle_release, politique_des_hotes} from "./hebergement.mjs";
 import {fin_zoomee, plateaux, verifier_les_lignes} from "./mise_en_page.mjs";
 import {Echec, HORLOGE, INVITATION, derniere_ligne, derouler, dossiers, ecart, etat, journal,
         lignes, ouvrir, poids_max, texte_du_catalogue, verifier} from "./outils.mjs";
@@ -327,7 +329,7 @@ const essais = {partie, partie_en: (...a) => partie_traduite("en", ...a), partie
                 langue_demandee, langue_demandee_en: langue_demandee,
                 telephone, chargement, horloge, archive, plateaux, fin_zoomee,
                 clavier: (navigateur, nom, source) => CLAVIER[nom](navigateur, source),
-                accessibilite, hebergement, nouvelle_release, politique_des_hotes};
+                accessibilite, hebergement, nouvelle_release, politique_des_hotes, adresses_propres};
 if (!(cas in essais) || parametres.length === 0 || (cas === "clavier" && !(parametres[0] in CLAVIER))) {
     console.log("usage: node navigateur.mjs CASE ARGUMENTS... (see the head of this file)");
     process.exit(2);
