@@ -9,7 +9,17 @@ function manifeste_en(code) {
         lien.href = code !== "fr" && code in TEXTES ? `manifest-${code}.webmanifest` : "manifest.webmanifest";
     }
 }
-if ((location.protocol === "https:" || location.protocol === "http:") && "serviceWorker" in navigator) {
+const hebergee = location.protocol === "https:" || location.protocol === "http:";
+if (hebergee) {
+    // The tab's icon, which a browser would otherwise ask the host for as /favicon.ico.
+    const icone = document.createElement("link");
+    icone.rel = "icon";
+    icone.type = "image/png";
+    icone.setAttribute("sizes", "192x192");
+    icone.href = "site-192.png";
+    document.head.append(icone);
+}
+if (hebergee && "serviceWorker" in navigator) {
     const manifeste = document.createElement("link");
     manifeste.rel = "manifest";
     manifeste.href = "manifest.webmanifest";

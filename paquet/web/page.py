@@ -46,6 +46,12 @@ def empreinte(texte):
     return "'sha256-" + base64.b64encode(hashlib.sha256(texte.encode()).digest()).decode() + "'"
 
 
+# The kinds of fetch that fall back to default-src, but the manifest's, which the
+# page allows none of (script-src and style-src have their hashes, img-src and
+# worker-src the site's own).
+SANS_RIEN = ("connect-src", "font-src", "media-src", "object-src", "child-src", "frame-src")
+
+
 # Without JavaScript, the notice that the script did not run gives way to <noscript>'s.
 STYLE_SANS_SCRIPT = "#panne, #reponse { display: none; }"
 
@@ -101,9 +107,12 @@ def main():
     # A script ends at the first "</script" of the page, whatever its JavaScript says.
     js = js.replace("</script", "<\\/script")
     styles = [css] + ([STYLE_SANS_SCRIPT] if "@STYLE_SANS_SCRIPT@" in page else [])
-    regles = ["default-src 'none'", "style-src " + " ".join(empreinte(s) for s in styles),
-              # hosted: the manifest, its icons, the worker that caches the pages
-              "manifest-src 'self'", "img-src 'self'", "worker-src 'self'",
+    # WebKit knows no manifest-src and says so on the console of every page: the
+    # manifest falls back to default-src, the site's own, and every other kind of
+    # fetch is named, to none but the page's script and style, the site's icons and
+    # its worker (hosted: the manifest, its icons, the worker that caches the pages).
+    regles = ["default-src 'self'", "style-src " + " ".join(empreinte(s) for s in styles),
+              "img-src 'self'", "worker-src 'self'", *(f"{r} 'none'" for r in SANS_RIEN),
               "base-uri 'none'", "form-action 'none'"]
     if js:
         # The WebAssembly, inlined in the script, is compiled from it: nothing is fetched.

@@ -84,23 +84,24 @@ function servir(dossier) {
     return new Promise((pret) => serveur.listen(0, "127.0.0.1", () => pret(serveur)));
 }
 
-// A host of clean addresses, as static hosts that hide `.html` serve a site: NAME
-// answers with NAME.html and the folder with its index.html, while NAME.html and
-// index.html redirect there (308, the query kept). Each request is noted, with the
-// status it got.
-function servir_sans_extension(dossier) {
+// A host that notes each request, with the status it got. With `propres`, a host of
+// clean addresses, as static hosts that hide `.html` serve a site: NAME answers with
+// NAME.html and the folder with its index.html, while NAME.html and index.html
+// redirect there (308, the query kept).
+export function servir_en_notant(dossier, propres = false) {
     const requetes = [];
     const serveur = createServer((demande, reponse) => {
         const adresse = new URL(demande.url, "http://h");
         const chemin = normalize(decodeURIComponent(adresse.pathname));
-        const propre = chemin.endsWith("/index.html") ? chemin.slice(0, -"index.html".length)
+        const propre = !propres ? null : chemin.endsWith("/index.html") ? chemin.slice(0, -"index.html".length)
             : chemin.endsWith(".html") ? chemin.slice(0, -".html".length) : null;
         if (propre !== null) {
             requetes.push({chemin, statut: 308});
             reponse.writeHead(308, {"Location": propre + adresse.search}).end();
             return;
         }
-        const fichier = chemin.endsWith("/") ? chemin + "index.html" : extname(chemin) === "" ? chemin + ".html" : chemin;
+        const fichier = chemin.endsWith("/") ? chemin + "index.html"
+            : propres && extname(chemin) === "" ? chemin + ".html" : chemin;
         let corps;
         try {
             corps = readFileSync(join(dossier, fichier));
@@ -110,12 +111,12 @@ function servir_sans_extension(dossier) {
             return;
         }
         requetes.push({chemin, statut: 200});
-        reponse.writeHead(200, {"Content-Type": TYPES[extname(fichier)]}).end(corps);
+        reponse.writeHead(200, {"Content-Type": TYPES[extname(fichier)] ?? "application/octet-stream"}).end(corps);
     });
     return new Promise((pret) => serveur.listen(0, "127.0.0.1", () => pret({serveur, requetes})));
 }
 
-function deballer(zip) {
+export function deballer(zip) {
     const dossier = mkdtempSync(join(tmpdir(), "nim-site-"));
     dossiers.push(dossier);
     const tar = spawnSync("cmake", ["-E", "tar", "xf", zip],
@@ -124,16 +125,17 @@ function deballer(zip) {
     return join(dossier, readdirSync(dossier)[0]);
 }
 
-async function attendre_que(page, condition, message, delai = 10000) {
+export async function attendre_que(page, condition, message, delai = 10000, ...args) {
     try {
-        await page.waitForFunction(condition, {timeout: delai});
+        await page.waitForFunction(condition, {timeout: delai}, ...args);
     } catch {
         throw new Echec(message);
     }
 }
 
 // A release B beside release A: one byte of a page changed, and the worker of a new
-// release, whose cache is named anew as the build names it after the files.
+// release, whose cache is named anew as the build names it after the files (by a
+// word that no release's hexadecimal name can start with).
 function release_b(a) {
     const b = mkdtempSync(join(tmpdir(), "nim-site-b-"));
     dossiers.push(b);
@@ -141,7 +143,7 @@ function release_b(a) {
     const page = join(b, "multiheap.html");
     writeFileSync(page, readFileSync(page, "utf8").replace('content="#000000"', 'content="#000001"'));
     const sw = join(b, "sw.js");
-    writeFileSync(sw, readFileSync(sw, "utf8").replace(/const CACHE = "nim-/, 'const CACHE = "nim-b'));
+    writeFileSync(sw, readFileSync(sw, "utf8").replace(/const CACHE = "nim-/, 'const CACHE = "nim-release-b-'));
     return b;
 }
 
@@ -169,7 +171,7 @@ export async function nouvelle_release(navigateur, zip, entete) {
         await page.reload();
         await attendre_que(page, async () => {
             const noms = await caches.keys();
-            return noms.length === 1 && noms[0].startsWith("nim-b");
+            return noms.length === 1 && noms[0].startsWith("nim-release-b-");
         }, `${entete}: the new release's worker did not take over after a reload`);
         await page.reload();
         verifier(await couleur(page) === "#000001", `${entete}: release A still shows at the second reload`);
@@ -337,7 +339,7 @@ async function aller(page, adresse, comment) {
 // links, a reload of the folder and of a game, and, with the host stopped, every
 // address of a page, the clean one and the file's, show the page.
 export async function adresses_propres(navigateur, zip) {
-    const {serveur, requetes} = await servir_sans_extension(deballer(zip));
+    const {serveur, requetes} = await servir_en_notant(deballer(zip), true);
     const racine = `http://127.0.0.1:${serveur.address().port}`;
     try {
         const page = await navigateur.newPage();
@@ -375,6 +377,82 @@ export async function adresses_propres(navigateur, zip) {
             await montre(page, quoi, `offline, ${adresse}`);
         }
         await page.close();
+    } finally {
+        serveur.close();
+        serveur.closeAllConnections();
+    }
+}
+
+// What the page's own policy lets a script of the page fetch, hosted: the site's
+// icons (img-src), and nothing else; each kind of fetch, the address it asks for,
+// and whether it may.
+const FETCHES = [
+    ["img", "site-192.png", true],
+    ["img", "http://127.0.0.1:1/autre.png", false],
+    ["fetch", "manifest.webmanifest", false],
+    ["iframe", "index.html", false],
+    ["object", "site-512.png", false],
+    ["script", "essai.js", false],
+    ["style", "essai.css", false],
+    ["font", "essai.woff2", false],
+    ["audio", "essai.ogg", false],
+    ["base", "http://127.0.0.1:1/", false],
+];
+
+// In the page: asks for `adresse` by `genre`, and says "permis" once it came, or the
+// directive that refused it; "rien" when neither came within a few seconds.
+function essayer(genre, adresse) {
+    return new Promise((fini) => {
+        document.addEventListener("securitypolicyviolation", (e) => fini(`refuse (${e.effectiveDirective})`));
+        const permis = () => fini("permis");
+        const element = (nom, proprietes) => {
+            const e = Object.assign(document.createElement(nom), {onload: permis}, proprietes);
+            document.body.append(e);
+            return e;
+        };
+        if (genre === "img") {
+            element("img", {src: adresse});
+        } else if (genre === "fetch") {
+            fetch(adresse).then(permis, () => {});
+        } else if (genre === "iframe") {
+            // A refused frame loads too, empty (WebKit): the page came if it has its title.
+            element("iframe", {src: adresse, onload: (e) => e.target.contentDocument?.title && permis()});
+        } else if (genre === "object") {
+            element("object", {data: adresse, type: "image/png"});
+        } else if (genre === "script") {
+            element("script", {src: adresse});
+        } else if (genre === "style") {
+            element("link", {rel: "stylesheet", href: adresse});
+        } else if (genre === "font") {
+            new FontFace("essai", `url(${adresse})`).load().then(permis, () => {});
+        } else if (genre === "audio") {
+            element("audio", {src: adresse, preload: "auto", oncanplay: permis});
+        } else if (genre === "base") {
+            document.head.append(Object.assign(document.createElement("base"), {href: adresse}));
+            queueMicrotask(() => document.baseURI.startsWith(adresse) && permis());
+        }
+        setTimeout(() => fini("rien"), 5000);
+    });
+}
+
+export async function politique_de_la_page(navigateur, zip) {
+    const {serveur} = await servir_en_notant(deballer(zip));
+    const racine = `http://127.0.0.1:${serveur.address().port}`;
+    try {
+        const ecarts = [];
+        for (const [genre, adresse, permis] of FETCHES) {
+            // A page a fetch, so that none is answered by the last one's (an iframe's
+            // load, a base address).
+            const page = await navigateur.newPage();
+            await page.goto(`${racine}/multiheap.html`);
+            await attendre_que(page, () => document.body.dataset.attente === "ligne", "the game does not start");
+            const vu = await page.evaluate(essayer, genre, adresse);
+            if ((vu === "permis") !== permis || vu === "rien") {
+                ecarts.push(`${genre} ${adresse}: ${vu}, expected ${permis ? "permis" : "refuse"}`);
+            }
+            await page.close();
+        }
+        verifier(ecarts.length === 0, `the page's policy:\n  ${ecarts.join("\n  ")}`);
     } finally {
         serveur.close();
         serveur.closeAllConnections();

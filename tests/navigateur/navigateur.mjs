@@ -16,6 +16,9 @@
 //        node navigateur.mjs nouvelle_release ZIP ENTETE  a new release reaches the installed site
 //                                                         (ENTETE: aucun, max-age, no-cache)
 //        node navigateur.mjs politique_des_hotes ZIP      the README's policy as a header: offline all the same
+//        node navigateur.mjs console_vide ZIP LIEU PAGE   a page in every language, from disk or hosted
+//                                                         (disque, heberge): nothing on its console, no 404
+//        node navigateur.mjs politique_de_la_page ZIP     hosted, what the page's policy lets its script fetch
 //        node navigateur.mjs adresses_propres ZIP         a host of clean addresses (NAME for NAME.html,
 //                                                         which redirects): links, reloads, offline
 //        node navigateur.mjs partie_en PAGE ENTREE SORTIE an English game in an English browser
@@ -31,16 +34,17 @@
 // (but by hebergement). The clock (Date.now) is fixed before the page loads. Prints
 // "1 passed, 0 failed" or the first difference, and exits 0 or 1.
 import {spawnSync} from "node:child_process";
-import {mkdtempSync, readdirSync, readFileSync, rmSync, statSync} from "node:fs";
+import {copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync} from "node:fs";
 import {tmpdir} from "node:os";
 import {basename, join} from "node:path";
 import {pathToFileURL} from "node:url";
 
 import {accessibilite} from "./accessibilite.mjs";
-import {lancer, puppeteer} from "./chromium.mjs";
+import {MOTEUR, lancer, puppeteer} from "./chromium.mjs";
 import {CLAVIER} from "./clavier.mjs";
 import {SANS_LANGUE, environnement_en_locale} from "./locale.mjs";
-import {adresses_propres, hebergement, nouvelle_release, politique_des_hotes} from "./hebergement.mjs";
+import {adresses_propres, attendre_que, deballer, hebergement, nouvelle_release, politique_de_la_page,
+        politique_des_hotes, servir_en_notant} from "./hebergement.mjs";
 import {fin_zoomee, plateaux, verifier_les_lignes} from "./mise_en_page.mjs";
 import {Echec, HORLOGE, INVITATION, derniere_ligne, derouler, dossiers, ecart, etat, journal,
         lignes, ouvrir, poids_max, texte_du_catalogue, verifier} from "./outils.mjs";
@@ -256,7 +260,13 @@ async function chargement(navigateur, source) {
              `the field is labelled '${vue.etiquette}'`);
     verifier(vue.langue === "fr", `the page's language is '${vue.langue}'`);
     verifier(vue.role === "log", `the log's role is '${vue.role}'`);
-    verifier(vue.csp.startsWith("default-src 'none'"), `the policy is '${vue.csp}'`);
+    // The site's own by default (its manifest, hosted), and nothing for every other
+    // kind of fetch but the page's script and style, the site's icons and its worker.
+    const regles = Object.fromEntries(vue.csp.split(";").map((r) => r.trim().split(/\s+/))
+        .map(([nom, ...sources]) => [nom, sources.join(" ")]));
+    const rien = ["connect-src", "font-src", "media-src", "object-src", "child-src", "frame-src", "base-uri"];
+    verifier(regles["default-src"] === "'self'" && rien.every((r) => regles[r] === "'none'") &&
+             regles["img-src"] === "'self'" && regles["worker-src"] === "'self'", `the policy is '${vue.csp}'`);
     verifier(vue.description.length > 0, "no meta description");
     verifier(!vue.manifeste, "from disk, the page asks for a manifest");
     verifier(vue.panne, "the page says the game could not start");
@@ -322,6 +332,59 @@ async function archive(navigateur, zip) {
     }
 }
 
+// A page of the site (index, multiheap, singleheap) in every language, from disk
+// (copied alone into an empty folder) or hosted (its worker answering the loads
+// after the first): nothing said on its console, no error, and no request that the
+// host could not answer, the tab's icon's included. WebKit's console comes from a
+// browser of its own (webkit.mjs), in that language.
+async function console_vide(navigateur, zip, lieu, nom) {
+    const site = deballer(zip);
+    let hote = null;
+    let racine;
+    if (lieu === "heberge") {
+        hote = await servir_en_notant(site);
+        racine = `http://127.0.0.1:${hote.serveur.address().port}`;
+    } else {
+        const seule = mkdtempSync(join(tmpdir(), "nim-page-"));
+        dossiers.push(seule);
+        copyFileSync(join(site, `${nom}.html`), join(seule, `${nom}.html`));
+        racine = pathToFileURL(seule).href;
+    }
+    const dits = [];
+    try {
+        for (const langue of LANGUES) {
+            const adresse = `${racine}/${nom}.html?lang=${langue}`;
+            if (MOTEUR === "webkit") {
+                // A browser of that language: from disk, it does not take the query.
+                const fichier = hote === null ? adresse.slice(0, adresse.indexOf("?")) : adresse;
+                dits.push(...(await navigateur.console_de(fichier, langue)).map((m) => `${langue}: ${m}`));
+                continue;
+            }
+            const page = await navigateur.newPage();
+            page.on("console", (m) => dits.push(`${langue}: ${m.type()}: ${m.text()}`));
+            page.on("pageerror", (e) => dits.push(`${langue}: error: ${e.message}`));
+            await page.goto(adresse);
+            await attendre_que(page, (l) => document.documentElement.lang === l && document.readyState === "complete",
+                               `${adresse}: the page is not in ${langue}`, undefined, langue);
+            if (nom !== "index") {
+                verifier(await etat(page) === "ligne", `${adresse}: the game does not start with a question`);
+            }
+            if (hote !== null) {
+                await attendre_que(page, () => navigator.serviceWorker?.controller != null,
+                                   `${adresse}: no worker took control of the site`);
+            }
+            await page.close();
+        }
+    } finally {
+        hote?.serveur.close();
+        hote?.serveur.closeAllConnections();
+    }
+    verifier(dits.length === 0, `the console said:\n  ${dits.join("\n  ")}`);
+    const refusees = (hote?.requetes ?? []).filter((r) => r.statut >= 400);
+    verifier(refusees.length === 0, `the host could not answer ${refusees.map((r) => `${r.chemin} (${r.statut})`)}`);
+    console.log(JSON.stringify(hote?.requetes));
+}
+
 const [cas, ...parametres] = process.argv.slice(2);
 const essais = {partie, partie_en: (...a) => partie_traduite("en", ...a), partie_de: (...a) => partie_traduite("de", ...a),
                 partie_ru: (...a) => partie_traduite("ru", ...a),
@@ -329,7 +392,8 @@ const essais = {partie, partie_en: (...a) => partie_traduite("en", ...a), partie
                 langue_demandee, langue_demandee_en: langue_demandee,
                 telephone, chargement, horloge, archive, plateaux, fin_zoomee,
                 clavier: (navigateur, nom, source) => CLAVIER[nom](navigateur, source),
-                accessibilite, hebergement, nouvelle_release, politique_des_hotes, adresses_propres};
+                accessibilite, hebergement, nouvelle_release, politique_des_hotes, adresses_propres, console_vide,
+                politique_de_la_page};
 if (!(cas in essais) || parametres.length === 0 || (cas === "clavier" && !(parametres[0] in CLAVIER))) {
     console.log("usage: node navigateur.mjs CASE ARGUMENTS... (see the head of this file)");
     process.exit(2);

@@ -5,7 +5,10 @@
 // emulation, touch, Chromium's own protocol, the network off) throws, and the cases
 // that need it do not run in WebKit.
 import {execFileSync, spawn} from "node:child_process";
+import {mkdtempSync, rmSync} from "node:fs";
 import {createServer} from "node:net";
+import {tmpdir} from "node:os";
+import {join} from "node:path";
 
 import {Builder, Key} from "selenium-webdriver";
 
@@ -220,11 +223,44 @@ class Navigateur {
         return {newPage: () => this.newPage(), close: async () => {}};
     }
 
+    // What a page says on its console as it loads. WebDriver brings no console to
+    // its client, and an automated session, being private, writes none: the page
+    // opens in a MiniBrowser of its own, not automated, which writes its console to
+    // its standard error and quits once the page has loaded. Its profile, the test's own,
+    // stays from one call to the next, so that a hosted site's worker answers the
+    // next load. Its languages are `langue`'s (fr-FR), from its locale: it takes a
+    // file's address without its query. The messages, one a line ("CONSOLE SECURITY
+    // ERROR ...", after the script's place for a script's own).
+    console_de(adresse, langue) {
+        this.profil ??= mkdtempSync(join(tmpdir(), "nim-webkit-"));
+        const locale = locale_installee(langue);
+        const env = {...this.env, LANGUAGE: locale, LANG: `${locale}.UTF-8`, HOME: this.profil, XDG_CONFIG_HOME: join(this.profil, "config"),
+                     XDG_DATA_HOME: join(this.profil, "data"), XDG_CACHE_HOME: join(this.profil, "cache")};
+        return new Promise((fini, echec) => {
+            const navigateur = spawn(MINIBROWSER, ["--enable-write-console-messages-to-stdout=true",
+                                                   "--exit-after-load", adresse],
+                                     {env, stdio: ["ignore", "ignore", "pipe"]});
+            let sortie = "";
+            navigateur.stderr.on("data", (d) => { sortie += d; });
+            navigateur.on("error", echec);
+            navigateur.on("close", (statut) => {
+                if (statut !== 0) {
+                    echec(new Error(`MiniBrowser ended with status ${statut} at ${adresse}`));
+                } else {
+                    fini(sortie.split("\n").filter((l) => /(^|: )CONSOLE /.test(l)));
+                }
+            });
+        });
+    }
+
     async close() {
         for (const page of this.pages) {
             await page.close().catch(() => {});
         }
         this.x.processus.kill();
+        if (this.profil) {
+            rmSync(this.profil, {recursive: true, force: true});
+        }
     }
 }
 
