@@ -20,7 +20,9 @@ EM_ASYNC_JS(void, nim_touche, (), { await Nim.touche(); });
 EM_JS(void, nim_effacer, (), { Nim.effacer(); });
 EM_JS(void, nim_oublier, (), { Nim.oublier(); });
 EM_JS(void, nim_finir, (int statut), { Nim.finir(statut); });
-EM_JS(void, nim_langues, (char* tampon, int taille),
+// The candidates' list, whatever its length: its size in bytes first, then its bytes.
+EM_JS(std::size_t, nim_taille_des_langues, (), { return lengthBytesUTF8(Nim.langues()); });
+EM_JS(void, nim_langues, (char* tampon, std::size_t taille),
       { stringToUTF8(Nim.langues(), tampon, taille); });
 EM_JS(void, nim_langue, (const char* code), { Nim.langue(UTF8ToString(code)); });
 
@@ -62,10 +64,14 @@ class TerminalWeb final : public Terminal {
   public:
     Locale variables_de_locale() const override { return {}; }
 
-    // The page's `lang` parameter, or else the browser's languages.
+    // The page's `lang` parameter, then the browser's languages, read whole: a list
+    // cut short would lose the candidates at its end, which the index still reads.
     std::string_view langues_du_systeme() const override {
-        static char langues[256];
-        nim_langues(langues, sizeof langues);
+        static std::string langues;
+        const std::size_t taille = nim_taille_des_langues();
+        langues.assign(taille + 1, '\0');  // stringToUTF8 ends the bytes with a zero
+        nim_langues(langues.data(), langues.size());
+        langues.resize(taille);
         return langues;
     }
 

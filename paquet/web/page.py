@@ -7,9 +7,10 @@ usage: page.py BODY STYLE OUTPUT PAGE LINGUAS POT [SCRIPT...]
 
 PAGE is multiheap, singleheap or index. The pages' words come from the catalogue
 POT (French) and the PO file of each language of LINGUAS beside it: ahead of the
-scripts as TEXTES, one object a language, for the script to choose; and, where no
-script runs, in every language, each marked with its lang. The scripts are joined
-in order into the page's one script.
+scripts as TEXTES, one object a language, for the script to choose, and their
+codes in order as CODES_DES_LANGUES; and, where no script runs, in every
+language, each marked with its lang. The scripts are joined in order into the
+page's one script.
 """
 import base64
 import hashlib
@@ -99,7 +100,10 @@ def main():
         page = page.replace("@CORPS@", f.read())
     with open(style, encoding="utf-8") as f:
         css = f.read()
-    scripts = [f"const TEXTES = {json.dumps(tous, ensure_ascii=False, sort_keys=True)};"]
+    # The codes in the games' order, French first, which the index's choice of a
+    # language goes through as theirs does (index.js).
+    scripts = [f"const TEXTES = {json.dumps(tous, ensure_ascii=False, sort_keys=True)};",
+               f"const CODES_DES_LANGUES = {json.dumps(list(tous))};"]
     for chemin in sys.argv[7:]:
         with open(chemin, encoding="utf-8") as f:
             scripts.append(f.read())
@@ -120,6 +124,7 @@ def main():
     page = (page.replace("@SECTIONS@", sections(tous)).replace("@JEU@", nom_page)
             .replace("@PANNE@", en_chaque_langue(tous, "panne_script", "span"))
             .replace("@SANS_SCRIPT@", en_chaque_langue(tous, "sans_script", "p"))
+            .replace("@SANS_SCRIPT_INDEX@", en_chaque_langue(tous, "index_sans_script", "p"))
             .replace("@REPONSE@", html.escape(francais["reponse"])).replace("@REJOUER@", html.escape(francais["rejouer"]))
             .replace("@CSP@", "; ".join(regles)).replace("@TITRE@", html.escape(titre))
             .replace("@DESCRIPTION@", html.escape(description)).replace("@STYLE_SANS_SCRIPT@", STYLE_SANS_SCRIPT)

@@ -8,9 +8,10 @@ import {cpSync, mkdtempSync, readFileSync, readdirSync, writeFileSync} from "nod
 import {createServer} from "node:http";
 import {tmpdir} from "node:os";
 import {basename, extname, join, normalize} from "node:path";
+import {pathToFileURL} from "node:url";
 
 import {MOTEUR} from "./chromium.mjs";
-import {SANS_LANGUE, environnement_en_locale} from "./locale.mjs";
+import {LANGUES, SANS_LANGUE, environnement_en_locale} from "./locale.mjs";
 import {Echec, derouler, dossiers, journal, texte_du_catalogue, verifier} from "./outils.mjs";
 
 const TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript",
@@ -87,8 +88,9 @@ function servir(dossier) {
 // A host that notes each request, with the status it got. With `propres`, a host of
 // clean addresses, as static hosts that hide `.html` serve a site: NAME answers with
 // NAME.html and the folder with its index.html, while NAME.html and index.html
-// redirect there (308, the query kept).
-export function servir_en_notant(dossier, propres = false) {
+// redirect there (308, the query kept). The files of `absents` it lacks, those of
+// `en_texte` it sends as plain text, and `entetes` go with every response.
+export function servir_en_notant(dossier, {propres = false, absents = [], en_texte = [], entetes = {}} = {}) {
     const requetes = [];
     const serveur = createServer((demande, reponse) => {
         const adresse = new URL(demande.url, "http://h");
@@ -97,21 +99,25 @@ export function servir_en_notant(dossier, propres = false) {
             : chemin.endsWith(".html") ? chemin.slice(0, -".html".length) : null;
         if (propre !== null) {
             requetes.push({chemin, statut: 308});
-            reponse.writeHead(308, {"Location": propre + adresse.search}).end();
+            reponse.writeHead(308, {...entetes, "Location": propre + adresse.search}).end();
             return;
         }
         const fichier = chemin.endsWith("/") ? chemin + "index.html"
             : propres && extname(chemin) === "" ? chemin + ".html" : chemin;
         let corps;
         try {
+            if (absents.includes(fichier)) {
+                throw new Error(`${fichier}: not on this host`);
+            }
             corps = readFileSync(join(dossier, fichier));
         } catch {
             requetes.push({chemin, statut: 404});
-            reponse.writeHead(404).end();
+            reponse.writeHead(404, entetes).end();
             return;
         }
         requetes.push({chemin, statut: 200});
-        reponse.writeHead(200, {"Content-Type": TYPES[extname(fichier)] ?? "application/octet-stream"}).end(corps);
+        const type = en_texte.includes(fichier) ? "text/plain" : TYPES[extname(fichier)] ?? "application/octet-stream";
+        reponse.writeHead(200, {...entetes, "Content-Type": type}).end(corps);
     });
     return new Promise((pret) => serveur.listen(0, "127.0.0.1", () => pret({serveur, requetes})));
 }
@@ -339,7 +345,7 @@ async function aller(page, adresse, comment) {
 // links, a reload of the folder and of a game, and, with the host stopped, every
 // address of a page, the clean one and the file's, show the page.
 export async function adresses_propres(navigateur, zip) {
-    const {serveur, requetes} = await servir_en_notant(deballer(zip), true);
+    const {serveur, requetes} = await servir_en_notant(deballer(zip), {propres: true});
     const racine = `http://127.0.0.1:${serveur.address().port}`;
     try {
         const page = await navigateur.newPage();
@@ -456,5 +462,66 @@ export async function politique_de_la_page(navigateur, zip) {
     } finally {
         serveur.close();
         serveur.closeAllConnections();
+    }
+}
+
+// What the index says of offline play, as each host and browser leave it: the
+// promise once the worker keeps the site; otherwise what is true of it, by the
+// page's catalogue (null: nothing at all), and, with JavaScript off, that the games
+// need it. Each case: the host's quirks, a script run before the page's, or none.
+const PROMESSES = {
+    "garde": {attendu: "index_garde"},
+    "disque": {attendu: "index_disque"},
+    // a host that has the pages but not the worker's file
+    "sans-fichier-du-travailleur": {hote: {absents: ["/sw.js"]}, attendu: "index_en_ligne"},
+    // a host that sends the worker as text, which no browser registers
+    "travailleur-refuse": {hote: {en_texte: ["/sw.js"]}, attendu: "index_en_ligne"},
+    // a browser without service workers (turned off, or none in that context)
+    "sans-service-worker": {avant: () => { delete Navigator.prototype.serviceWorker; }, attendu: "index_en_ligne"},
+    // a host whose policy forbids the page's script
+    "sans-script": {hote: {entetes: {"Content-Security-Policy": "script-src 'self'"}}, attendu: null},
+    "sans-javascript": {javascript: false, attendu: null, sans_script: "index_sans_script"},
+};
+
+export async function promesse_hors_ligne(navigateur, zip, cas) {
+    const {hote = {}, avant, javascript = true, attendu, sans_script} = PROMESSES[cas];
+    const site = deballer(zip);
+    const serveur = cas === "disque" ? null : (await servir_en_notant(site, hote)).serveur;
+    const racine = serveur === null ? pathToFileURL(site).href : `http://127.0.0.1:${serveur.address().port}`;
+    try {
+        const page = await navigateur.newPage();
+        if (avant) {
+            await page.evaluateOnNewDocument(avant);
+        }
+        if (!javascript) {
+            await page.setJavaScriptEnabled(false);
+        }
+        // The index in French, the browser's language, and then asked for in German.
+        for (const langue of attendu === null ? ["fr"] : ["fr", "de"]) {
+            await page.goto(`${racine}/index.html${langue === "fr" ? "" : `?lang=${langue}`}`);
+            if (attendu !== null) {
+                await attendre_que(page, () => !document.getElementById("hors-ligne").hidden,
+                                   `${cas} (${langue}): the index says nothing of offline play`);
+            } else {
+                await attendre_que(page, () => document.readyState === "complete", `${cas}: the index does not load`);
+            }
+            const vue = await page.evaluate(() => ({
+                avis: document.getElementById("hors-ligne").hidden ? null : document.getElementById("hors-ligne").textContent,
+                visible: document.body.innerText,
+            }));
+            const dit = attendu === null ? null : mot(attendu, langue);
+            verifier(vue.avis === dit, `${cas} (${langue}): the index says ${JSON.stringify(vue.avis)}, not ${JSON.stringify(dit)}`);
+            // The promise, in any language, nowhere but where the worker keeps the site.
+            const promesses = LANGUES.filter((l) => vue.visible.includes(mot("index_garde", l)));
+            verifier(cas === "garde" ? promesses.length === 1 : promesses.length === 0,
+                     `${cas} (${langue}): the index promises offline play in ${promesses.join(", ") || "no language"}`);
+            if (sans_script) {
+                verifier(vue.visible.includes(mot(sans_script, langue)), `${cas}: the index does not say that the games need JavaScript`);
+            }
+        }
+        await page.close();
+    } finally {
+        serveur?.close();
+        serveur?.closeAllConnections();
     }
 }

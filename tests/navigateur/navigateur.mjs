@@ -19,6 +19,8 @@
 //        node navigateur.mjs console_vide ZIP LIEU PAGE   a page in every language, from disk or hosted
 //                                                         (disque, heberge): nothing on its console, no 404
 //        node navigateur.mjs politique_de_la_page ZIP     hosted, what the page's policy lets its script fetch
+//        node navigateur.mjs promesse_hors_ligne ZIP CAS  what the index says of offline play, by host and
+//                                                         browser (garde, disque, sans-script...)
 //        node navigateur.mjs adresses_propres ZIP         a host of clean addresses (NAME for NAME.html,
 //                                                         which redirects): links, reloads, offline
 //        node navigateur.mjs partie_en PAGE ENTREE SORTIE an English game in an English browser
@@ -29,6 +31,9 @@
 //        node navigateur.mjs langue_demandee PAGE LANG [ATTENDUE]  ?lang=LANG in a French browser:
 //                                                         the game speaks ATTENDUE (LANG if none; - for empty)
 //        node navigateur.mjs langue_demandee_en PAGE LANG [ATTENDUE]  the same in an English browser
+//        node navigateur.mjs langue_commune DOSSIER LANG ATTENDUE  ?lang=LANG (- for empty) in a French
+//                                                         browser: the index and both games speak ATTENDUE
+//        node navigateur.mjs langue_commune_en DOSSIER LANG ATTENDUE  the same in an English browser
 //
 // Each page is copied alone into an empty folder and opened from there, from disk
 // (but by hebergement). The clock (Date.now) is fixed before the page loads. Prints
@@ -42,9 +47,9 @@ import {pathToFileURL} from "node:url";
 import {accessibilite} from "./accessibilite.mjs";
 import {MOTEUR, lancer, puppeteer} from "./chromium.mjs";
 import {CLAVIER} from "./clavier.mjs";
-import {SANS_LANGUE, environnement_en_locale} from "./locale.mjs";
+import {LANGUES, SANS_LANGUE, environnement_en_locale} from "./locale.mjs";
 import {adresses_propres, attendre_que, deballer, hebergement, nouvelle_release, politique_de_la_page,
-        politique_des_hotes, servir_en_notant} from "./hebergement.mjs";
+        politique_des_hotes, promesse_hors_ligne, servir_en_notant} from "./hebergement.mjs";
 import {fin_zoomee, plateaux, verifier_les_lignes} from "./mise_en_page.mjs";
 import {Echec, HORLOGE, INVITATION, derniere_ligne, derouler, dossiers, ecart, etat, journal,
         lignes, ouvrir, poids_max, texte_du_catalogue, verifier} from "./outils.mjs";
@@ -175,9 +180,6 @@ async function partie(navigateur, source, entree, sortie) {
 
 // The game a page plays: its file's name.
 const jeu_de = (source) => basename(source, ".html");
-// The languages: French, then the list's.
-const LANGUES = ["fr", ...readFileSync(new URL("../../LINGUAS", import.meta.url), "utf8").split("\n")
-    .map((l) => l.replace(/#.*/, "").trim()).filter(Boolean)];
 
 // The page's own texts, as the page of `jeu` in `langue` shows them.
 function textes_attendus(jeu, langue) {
@@ -223,6 +225,35 @@ async function langue_demandee(navigateur, source, parametre, attendue = paramet
     const titre = titre_du_jeu(jeu_de(source), attendue);
     verifier((await journal(page)).includes(titre), `?lang=${demandee}: the game does not speak ${attendue}`);
     await textes_de_la_page(page, jeu_de(source), attendue);
+}
+
+// The address's lang parameter, whatever its length and spelling, gives the index
+// and both games, from disk, one language: `attendue`. What a person sees: the
+// index's section in that language, a game's introduction and its page's lang.
+async function langue_commune(navigateur, pages, parametre, attendue) {
+    const valeur = parametre === "-" ? "" : parametre;  // "-": the parameter empty
+    const vues = [];
+    for (const nom of ["index", "multiheap", "singleheap"]) {
+        const {page} = await ouvrir(navigateur, join(pages, `${nom}.html`), HORLOGE, null,
+                                    `?lang=${encodeURIComponent(valeur)}`);
+        if (nom === "index") {
+            vues.push(["index", await page.evaluate(() => {
+                const montrees = [...document.querySelectorAll("main > section:not([hidden])")];
+                return montrees.length === 1 && montrees[0].lang === document.documentElement.lang ? montrees[0].lang
+                    : `${montrees.length} sections`;
+            })]);
+        } else {
+            verifier(await etat(page) === "ligne", `${nom} does not start with a question`);
+            const log = await journal(page);
+            const parle = LANGUES.find((l) => log.includes(titre_du_jeu(nom, l))) ?? "no language";
+            const lang = await page.evaluate(() => document.documentElement.lang);
+            vues.push([nom, parle === lang ? parle : `${parle} (the page's lang ${lang})`]);
+        }
+        await page.close();
+    }
+    const court = valeur.length > 40 ? `${valeur.slice(0, 20)}...${valeur.slice(-20)} (${valeur.length} characters)` : valeur;
+    verifier(vues.every(([, langue]) => langue === attendue),
+             `?lang=${court}: ${vues.map(([nom, langue]) => `${nom} in ${langue}`).join(", ")}; expected ${attendue}`);
 }
 
 // On a phone: a touch screen, a narrow viewport; every wait ended by a tap, every
@@ -390,10 +421,11 @@ const essais = {partie, partie_en: (...a) => partie_traduite("en", ...a), partie
                 partie_ru: (...a) => partie_traduite("ru", ...a),
                 partie_demandee: (navigateur, langue, ...a) => partie_traduite(langue, navigateur, ...a, `?lang=${langue}`),
                 langue_demandee, langue_demandee_en: langue_demandee,
+                langue_commune, langue_commune_en: langue_commune,
                 telephone, chargement, horloge, archive, plateaux, fin_zoomee,
                 clavier: (navigateur, nom, source) => CLAVIER[nom](navigateur, source),
                 accessibilite, hebergement, nouvelle_release, politique_des_hotes, adresses_propres, console_vide,
-                politique_de_la_page};
+                politique_de_la_page, promesse_hors_ligne};
 if (!(cas in essais) || parametres.length === 0 || (cas === "clavier" && !(parametres[0] in CLAVIER))) {
     console.log("usage: node navigateur.mjs CASE ARGUMENTS... (see the head of this file)");
     process.exit(2);
