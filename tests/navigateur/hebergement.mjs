@@ -28,7 +28,7 @@ const POLITIQUES = {
 
 // The policy that the README gives hosts, sent on every response.
 const POLITIQUE_DES_HOTES = readFileSync(new URL("../../README.md", import.meta.url), "utf8")
-    .match(/^ {4}(default-src 'none';.*)$/m)[1];
+    .match(/^ {4}(default-src '[a-z]+';.*)$/m)[1];
 
 // Serves the folder that `dossier()` names at each request, as nginx and Apache
 // serve files: `Last-Modified` (days back) and `ETag`, a 304 to a request that has
@@ -88,22 +88,23 @@ function servir(dossier) {
 // A host that notes each request, with the status it got. With `propres`, a host of
 // clean addresses, as static hosts that hide `.html` serve a site: NAME answers with
 // NAME.html and the folder with its index.html, while NAME.html and index.html
-// redirect there (308, the query kept). The files of `absents` it lacks, those of
-// `en_texte` it sends as plain text, and `entetes` go with every response.
-export function servir_en_notant(dossier, {propres = false, absents = [], en_texte = [], entetes = {}} = {}) {
+// redirect there (by `propres`, a redirect's status, the query kept). The files of
+// `absents` it lacks, those of `en_texte` it sends as plain text, and `entetes` go
+// with every response.
+export function servir_en_notant(dossier, {propres = null, absents = [], en_texte = [], entetes = {}} = {}) {
     const requetes = [];
     const serveur = createServer((demande, reponse) => {
         const adresse = new URL(demande.url, "http://h");
         const chemin = normalize(decodeURIComponent(adresse.pathname));
-        const propre = !propres ? null : chemin.endsWith("/index.html") ? chemin.slice(0, -"index.html".length)
+        const propre = propres === null ? null : chemin.endsWith("/index.html") ? chemin.slice(0, -"index.html".length)
             : chemin.endsWith(".html") ? chemin.slice(0, -".html".length) : null;
         if (propre !== null) {
-            requetes.push({chemin, statut: 308});
-            reponse.writeHead(308, {...entetes, "Location": propre + adresse.search}).end();
+            requetes.push({chemin, statut: propres});
+            reponse.writeHead(propres, {...entetes, "Location": propre + adresse.search}).end();
             return;
         }
         const fichier = chemin.endsWith("/") ? chemin + "index.html"
-            : propres && extname(chemin) === "" ? chemin + ".html" : chemin;
+            : propres !== null && extname(chemin) === "" ? chemin + ".html" : chemin;
         let corps;
         try {
             if (absents.includes(fichier)) {
@@ -341,18 +342,20 @@ async function aller(page, adresse, comment) {
     }
 }
 
-// The site on a host of clean addresses: once its worker keeps it, the index's
+// The site on a host of clean addresses, whose redirects have the status
+// `redirection` (301, 308): once its worker keeps it, the index's
 // links, a reload of the folder and of a game, and, with the host stopped, every
 // address of a page, the clean one and the file's, show the page.
-export async function adresses_propres(navigateur, zip) {
-    const {serveur, requetes} = await servir_en_notant(deballer(zip), {propres: true});
+export async function adresses_propres(navigateur, zip, redirection) {
+    const statut = Number(redirection);
+    const {serveur, requetes} = await servir_en_notant(deballer(zip), {propres: statut});
     const racine = `http://127.0.0.1:${serveur.address().port}`;
     try {
         const page = await navigateur.newPage();
         await aller(page, `${racine}/`, "the host's folder");
         await attendre_que(page, () => navigator.serviceWorker?.controller != null,
                            "no service worker took control of the site on a host of clean addresses");
-        verifier(requetes.some((r) => r.statut === 308), "the host redirected nothing: the case tests nothing");
+        verifier(requetes.some((r) => r.statut === statut), "the host redirected nothing: the case tests nothing");
         try {
             await page.reload();
         } catch (erreur) {

@@ -21,8 +21,8 @@
 //        node navigateur.mjs politique_de_la_page ZIP     hosted, what the page's policy lets its script fetch
 //        node navigateur.mjs promesse_hors_ligne ZIP CAS  what the index says of offline play, by host and
 //                                                         browser (garde, disque, sans-script...)
-//        node navigateur.mjs adresses_propres ZIP         a host of clean addresses (NAME for NAME.html,
-//                                                         which redirects): links, reloads, offline
+//        node navigateur.mjs adresses_propres ZIP STATUT  a host of clean addresses (NAME for NAME.html,
+//                                                         which redirects by STATUT): links, reloads, offline
 //        node navigateur.mjs partie_en PAGE ENTREE SORTIE an English game in an English browser
 //        node navigateur.mjs partie_de PAGE ENTREE SORTIE a German game in a German browser
 //        node navigateur.mjs partie_ru PAGE ENTREE SORTIE a Russian game in a Russian browser
