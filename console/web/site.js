@@ -1,7 +1,6 @@
 // Hosted over http(s), the pages are one app that installs and plays offline: its
-// manifest and the worker that caches the pages sit beside them, and so does the
-// tab's icon. From disk, or copied alone, a page asks for nothing and registers
-// nothing. The manifest is the pages' language's, which names the app in it and
+// manifest and the worker that caches the pages sit beside them. From disk, or
+// copied alone, a page asks for nothing and registers nothing. The manifest is the pages' language's, which names the app in it and
 // starts it in it.
 "use strict";
 function manifeste_en(code) {
@@ -40,13 +39,6 @@ const hors_ligne = (() => {
     if (location.protocol !== "https:" && location.protocol !== "http:") {
         return Promise.resolve(null);
     }
-    // The tab's icon, which a browser would otherwise ask the host for as /favicon.ico.
-    const icone = document.createElement("link");
-    icone.rel = "icon";
-    icone.type = "image/png";
-    icone.setAttribute("sizes", "192x192");
-    icone.href = "site-192.png";
-    document.head.append(icone);
     if (!("serviceWorker" in navigator)) {
         return Promise.resolve("en_ligne");
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes one self-contained page: the page's shell (console/web/page.html) around the body
-BODY, its style and script inlined, and a Content-Security-Policy that allows only
-those, by their hashes, and the hosted site's manifest and service worker.
+BODY, its style, script and tab's icon inlined, and a Content-Security-Policy that
+allows only those, by their hashes, and the hosted site's manifest and service worker.
 
 usage: page.py BODY STYLE OUTPUT PAGE LINGUAS POT [SCRIPT...]
 
@@ -26,6 +26,20 @@ sys.path.insert(0, CONSOLE)
 import catalogue  # noqa: E402 (the catalogues' reader, console/catalogue.py)
 
 
+# The icons: each game's own, and the classic game's drawing for the index, as the
+# site's (paquet/icones).
+ICONES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "icones")
+
+
+def icone(nom_page):
+    """The page's icon for its tab, inlined: in the head, where every browser looks
+    for it (Firefox asks the host for /favicon.ico when the head names none), and
+    from disk as hosted."""
+    jeu = "multiheap" if nom_page == "index" else nom_page
+    with open(os.path.join(ICONES, f"{jeu}-48.png"), "rb") as f:
+        return "data:image/png;base64," + base64.b64encode(f.read()).decode()
+
+
 WASM = "data:application/octet-stream;base64,"
 # Where emscripten's loader holds its module, inlined as base64.
 MODULE = 'wasmBinaryFile="' + WASM
@@ -48,8 +62,8 @@ def empreinte(texte):
 
 
 # The kinds of fetch that fall back to default-src, but the manifest's, which the
-# page allows none of (script-src and style-src have their hashes, img-src and
-# worker-src the site's own).
+# page allows none of (script-src and style-src have their hashes, img-src the
+# page's icon and the site's, worker-src the site's own).
 SANS_RIEN = ("connect-src", "font-src", "media-src", "object-src", "child-src", "frame-src")
 
 
@@ -113,10 +127,10 @@ def main():
     styles = [css] + ([STYLE_SANS_SCRIPT] if "@STYLE_SANS_SCRIPT@" in page else [])
     # WebKit knows no manifest-src and says so on the console of every page: the
     # manifest falls back to default-src, the site's own, and every other kind of
-    # fetch is named, to none but the page's script and style, the site's icons and
-    # its worker (hosted: the manifest, its icons, the worker that caches the pages).
+    # fetch is named, to none but the page's script and style, its icon, the site's
+    # and its worker (hosted: the manifest, its icons, the worker that caches the pages).
     regles = ["default-src 'self'", "style-src " + " ".join(empreinte(s) for s in styles),
-              "img-src 'self'", "worker-src 'self'", *(f"{r} 'none'" for r in SANS_RIEN),
+              "img-src 'self' data:", "worker-src 'self'", *(f"{r} 'none'" for r in SANS_RIEN),
               "base-uri 'none'", "form-action 'none'"]
     if js:
         # The WebAssembly, inlined in the script, is compiled from it: nothing is fetched.
@@ -128,7 +142,7 @@ def main():
             .replace("@REPONSE@", html.escape(francais["reponse"])).replace("@REJOUER@", html.escape(francais["rejouer"]))
             .replace("@CSP@", "; ".join(regles)).replace("@TITRE@", html.escape(titre))
             .replace("@DESCRIPTION@", html.escape(description)).replace("@STYLE_SANS_SCRIPT@", STYLE_SANS_SCRIPT)
-            .replace("@STYLE@", css).replace("@SCRIPT@", js))
+            .replace("@ICONE@", icone(nom_page)).replace("@STYLE@", css).replace("@SCRIPT@", js))
     with open(sortie, "w", encoding="utf-8", newline="\n") as f:
         f.write(page)
 

@@ -17,7 +17,8 @@
 //                                                         (ENTETE: aucun, max-age, no-cache)
 //        node navigateur.mjs politique_des_hotes ZIP      the README's policy as a header: offline all the same
 //        node navigateur.mjs console_vide ZIP LIEU PAGE   a page in every language, from disk or hosted
-//                                                         (disque, heberge): nothing on its console, no 404
+//                                                         (disque, heberge, propre): nothing on its console,
+//                                                         no 404
 //        node navigateur.mjs politique_de_la_page ZIP     hosted, what the page's policy lets its script fetch
 //        node navigateur.mjs promesse_hors_ligne ZIP CAS  what the index says of offline play, by host and
 //                                                         browser (garde, disque, sans-script...)
@@ -292,12 +293,12 @@ async function chargement(navigateur, source) {
     verifier(vue.langue === "fr", `the page's language is '${vue.langue}'`);
     verifier(vue.role === "log", `the log's role is '${vue.role}'`);
     // The site's own by default (its manifest, hosted), and nothing for every other
-    // kind of fetch but the page's script and style, the site's icons and its worker.
+    // kind of fetch but the page's script, style and icon, the site's icons and its worker.
     const regles = Object.fromEntries(vue.csp.split(";").map((r) => r.trim().split(/\s+/))
         .map(([nom, ...sources]) => [nom, sources.join(" ")]));
     const rien = ["connect-src", "font-src", "media-src", "object-src", "child-src", "frame-src", "base-uri"];
     verifier(regles["default-src"] === "'self'" && rien.every((r) => regles[r] === "'none'") &&
-             regles["img-src"] === "'self'" && regles["worker-src"] === "'self'", `the policy is '${vue.csp}'`);
+             regles["img-src"] === "'self' data:" && regles["worker-src"] === "'self'", `the policy is '${vue.csp}'`);
     verifier(vue.description.length > 0, "no meta description");
     verifier(!vue.manifeste, "from disk, the page asks for a manifest");
     verifier(vue.panne, "the page says the game could not start");
@@ -364,16 +365,17 @@ async function archive(navigateur, zip) {
 }
 
 // A page of the site (index, multiheap, singleheap) in every language, from disk
-// (copied alone into an empty folder) or hosted (its worker answering the loads
-// after the first): nothing said on its console, no error, and no request that the
-// host could not answer, the tab's icon's included. WebKit's console comes from a
-// browser of its own (webkit.mjs), in that language.
+// (copied alone into an empty folder), hosted, or on a host of clean addresses
+// (propre: NAME.html redirected to NAME), its worker answering the loads after the
+// first: nothing said on its console, no error, and no request that the host could
+// not answer, the tab's icon's included. WebKit's console comes from a browser of
+// its own (webkit.mjs), in that language.
 async function console_vide(navigateur, zip, lieu, nom) {
     const site = deballer(zip);
     let hote = null;
     let racine;
-    if (lieu === "heberge") {
-        hote = await servir_en_notant(site);
+    if (lieu !== "disque") {
+        hote = await servir_en_notant(site, {propres: lieu === "propre" ? 308 : null});
         racine = `http://127.0.0.1:${hote.serveur.address().port}`;
     } else {
         const seule = mkdtempSync(join(tmpdir(), "nim-page-"));
@@ -413,7 +415,6 @@ async function console_vide(navigateur, zip, lieu, nom) {
     verifier(dits.length === 0, `the console said:\n  ${dits.join("\n  ")}`);
     const refusees = (hote?.requetes ?? []).filter((r) => r.statut >= 400);
     verifier(refusees.length === 0, `the host could not answer ${refusees.map((r) => `${r.chemin} (${r.statut})`)}`);
-    console.log(JSON.stringify(hote?.requetes));
 }
 
 const [cas, ...parametres] = process.argv.slice(2);

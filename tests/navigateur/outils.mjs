@@ -1,6 +1,6 @@
 // What the browser tests share: a page opened as a player opens it, what the game
 // waits for, its log, and the answers of a scripted game.
-import {copyFileSync, mkdtempSync, readFileSync, readdirSync} from "node:fs";
+import {copyFileSync, mkdtempSync, readFileSync, readdirSync, statSync} from "node:fs";
 import {tmpdir} from "node:os";
 import {basename, join} from "node:path";
 import {pathToFileURL} from "node:url";
@@ -59,15 +59,17 @@ function octets_des_traductions(catalogue, langue) {
     return octets;
 }
 
-// The most a page of `jeu` may weigh: its code and French, then what each language
-// of the list brings, its texts (the games' inlined in the module, in base64: 4/3;
-// the page's own twice, for the script and for where no script runs). A language
-// adds its own weight; the code, its optimisation and its inlining stay bounded.
+// The most a page of `jeu` may weigh: its code and French, its tab's icon (inlined
+// in base64: 4/3), then what each language of the list brings, its texts (the
+// games' inlined in the module, in base64; the page's own twice, for the script and
+// for where no script runs). A language and the icon add their own weight; the
+// code, its optimisation and its inlining stay bounded.
 export const POIDS_DE_BASE = 112 * 1024;
 export function poids_max(jeu) {
     const langues = readFileSync(new URL("../../LINGUAS", import.meta.url), "utf8").split("\n")
         .map((l) => l.replace(/#.*/, "").trim()).filter(Boolean);
-    return POIDS_DE_BASE + langues.reduce((somme, langue) => somme + Math.ceil(
+    const icone = statSync(new URL(`../../paquet/icones/${jeu}-48.png`, import.meta.url)).size;
+    return POIDS_DE_BASE + Math.ceil(4 / 3 * icone) + langues.reduce((somme, langue) => somme + Math.ceil(
         4 / 3 * (octets_des_traductions("console", langue) + octets_des_traductions(jeu, langue)) +
         2 * octets_des_traductions("page", langue)), 0);
 }
