@@ -1,7 +1,7 @@
 // Hosted over http(s), the pages are one app that installs and plays offline: its
 // manifest and the worker that caches the pages sit beside them. From disk, or
-// copied alone, a page asks for nothing and registers nothing. The manifest is the pages' language's, which names the app in it and
-// starts it in it.
+// copied alone, a page asks for nothing and registers nothing. The manifest is the
+// pages' language's, which names the app in it and starts it in it.
 "use strict";
 function manifeste_en(code) {
     const lien = document.querySelector('link[rel="manifest"]');

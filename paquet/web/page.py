@@ -127,7 +127,7 @@ def main():
     styles = [css] + ([STYLE_SANS_SCRIPT] if "@STYLE_SANS_SCRIPT@" in page else [])
     # WebKit knows no manifest-src and says so on the console of every page: the
     # manifest falls back to default-src, the site's own, and every other kind of
-    # fetch is named, to none but the page's script and style, its icon, the site's
+    # fetch is named, to none but the page's script, style and icon, the site's icons
     # and its worker (hosted: the manifest, its icons, the worker that caches the pages).
     regles = ["default-src 'self'", "style-src " + " ".join(empreinte(s) for s in styles),
               "img-src 'self' data:", "worker-src 'self'", *(f"{r} 'none'" for r in SANS_RIEN),

@@ -393,10 +393,11 @@ export async function adresses_propres(navigateur, zip, redirection) {
 }
 
 // What the page's own policy lets a script of the page fetch, hosted: the site's
-// icons (img-src), and nothing else; each kind of fetch, the address it asks for,
-// and whether it may.
+// icons and an inlined one (img-src, for the page's own), and nothing else; each
+// kind of fetch, the address it asks for, and whether it may.
 const FETCHES = [
     ["img", "site-192.png", true],
+    ["img", "data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7", true],
     ["img", "http://127.0.0.1:1/autre.png", false],
     ["fetch", "manifest.webmanifest", false],
     ["iframe", "index.html", false],
