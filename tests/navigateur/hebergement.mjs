@@ -504,8 +504,10 @@ export async function promesse_hors_ligne(navigateur, zip, cas) {
         for (const langue of attendu === null ? ["fr"] : ["fr", "de"]) {
             await page.goto(`${racine}/index.html${langue === "fr" ? "" : `?lang=${langue}`}`);
             if (attendu !== null) {
-                await attendre_que(page, () => !document.getElementById("hors-ligne").hidden,
-                                   `${cas} (${langue}): the index says nothing of offline play`);
+                await attendre_que(page, () => {
+                    const avis = document.getElementById("hors-ligne");
+                    return !avis.hidden && avis.textContent !== "";
+                }, `${cas} (${langue}): the index says nothing of offline play`);
             } else {
                 await attendre_que(page, () => document.readyState === "complete", `${cas}: the index does not load`);
             }
