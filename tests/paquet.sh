@@ -122,7 +122,7 @@ dpkg-deb -f "$paquet" Depends | grep -q libc6 || { echo "no dependencies compute
 for jeu in multiheap singleheap; do
     file "$travail/deb/usr/games/$jeu" | grep -q ', stripped' || { echo "$jeu is not stripped"; exit 1; }
 done
-for cas in $(python3 tests/e2e/fixtures.py); do
+for cas in $(python3 tests/e2e/liste_fixtures.py); do
     jeu="${cas%%/*}"
     python3 tests/e2e/tube.py "$travail/deb/usr/games/$jeu" \
         "tests/fixtures/$cas.entree" "tests/fixtures/$cas.sortie"

@@ -1,46 +1,37 @@
-#!/usr/bin/env python3
-"""The scripted games that play without the generator's state set: every pair
-NAME.entree, NAME.sortie of tests/fixtures/ but those that au_hasard.txt names.
-
-usage: fixtures.py               prints them, one PROGRAM/NAME a line
-       fixtures.py --navigateur  those of them that a person can type in a page
-       fixtures.py --traduites   those of them in a language of the list
+"""The end-to-end drivers' helpers: the scripted games' folder, the games' texts
+read from their catalogues, the whole locale a harness runs its programs in, the
+transcripts as a pipe shows them, and a driver's names of cases and its verdict.
+Which scripted games play outside the process is liste_fixtures.py's to say.
 """
 import functools
-import glob
 import os
+import re
 import sys
 
 FIXTURES = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "fixtures")
-
-
-def hors_hasard():
-    with open(os.path.join(FIXTURES, "au_hasard.txt"), encoding="ascii") as f:
-        au_hasard = {ligne.strip() for ligne in f if ligne.strip() and not ligne.startswith("#")}
-    cas = (os.path.relpath(p, FIXTURES)[:-len(".entree")]
-           for p in glob.glob(os.path.join(FIXTURES, "*", "*.entree")))
-    return sorted(c for c in cas if c not in au_hasard)
-
 
 MARQUE_UTF8 = b"\xef\xbb\xbf"  # the byte order mark that Windows editors put at a file's head
 
 RACINE = os.path.dirname(os.path.dirname(FIXTURES))
 
 
-# Each catalogue of the games' texts: the one both games share, each game's own,
-# and the pages' words; its template holds the French, a PO file a language beside it.
+# Each catalogue of texts by name: the one both games share, each game's own, the
+# pages' words and the Windows release's; its template holds the French, a PO file
+# a language beside it.
 CATALOGUES = {"console": ("console", "po", "console.pot"),
               "multiheap": ("multiheap", "po", "multiheap.pot"),
               "singleheap": ("singleheap", "po", "singleheap.pot"),
-              "page": ("console", "web", "po", "page.pot")}
+              "page": ("console", "web", "po", "page.pot"),
+              "windows": ("paquet", "windows", "po", "windows.pot")}
 
 
 @functools.cache
-def textes(langue=None, catalogue="console"):
+def textes(langue=None, catalogue="console", octets=True):
     """Every text of a catalogue (CATALOGUES: console, the one both games share, by
     default), by its name (its msgctxt), as the programs write it: a list of its
-    forms, singular first; French (msgid and msgid_plural), or the translation in
-    `langue` (its msgstr). Read by the compiler of the catalogues."""
+    forms, singular first, in UTF-8 (str with `octets` False); French (msgid and
+    msgid_plural), or the translation in `langue` (its msgstr). Read by the
+    compiler of the catalogues."""
     sys.path.insert(0, os.path.join(RACINE, "console"))
     try:
         import catalogue as compilateur
@@ -48,8 +39,9 @@ def textes(langue=None, catalogue="console"):
         sys.path.pop(0)
     *dossier, modele = CATALOGUES[catalogue]
     chemin = os.path.join(RACINE, *dossier, f"{langue}.po" if langue else modele)
-    return {e["msgctxt"]: [f.encode() for f in (e["msgstr"] if langue else compilateur.francais(e))]
-            for e in compilateur.lire(chemin) if e.get("msgctxt")}
+    lus = {e["msgctxt"]: e["msgstr"] if langue else compilateur.francais(e)
+           for e in compilateur.lire(chemin) if e.get("msgctxt")}
+    return {nom: [f.encode() for f in formes] if octets else formes for nom, formes in lus.items()}
 
 
 def texte(nom, langue=None, catalogue="console", forme=0):
@@ -188,19 +180,6 @@ def locale(cas):
     return en_langue(code) if code else LOCALE_C
 
 
-def tapable(cas):
-    """A game that a person can play in a page: lines of printable characters, and a
-    transcript that does not end at the end of the input, which a page never has."""
-    with open(os.path.join(FIXTURES, cas + ".entree"), "rb") as f:
-        script = f.read()
-    with open(os.path.join(FIXTURES, cas + ".sortie"), "rb") as f:
-        transcript = f.read()
-    # A translated fixture plays in a page of its own language (partie_en, partie_de
-    # in navigateur.mjs): here, the French ones.
-    return (all(32 <= c < 127 for c in script.replace(b"\n", b""))
-            and FIN_SAISIE not in transcript[-200:] and langue_du_cas(cas) is None)
-
-
 def sans_marques(transcript):
     """A transcript as a pipe shows it: through a pipe "pause" and "CLS" write nothing."""
     return transcript.replace(b"<pause>", b"").replace(b"<CLS>", b"")
@@ -220,11 +199,18 @@ def ecart(recu, attendu, contexte=60):
             f"\n  expected: {attendu[max(0, p - contexte):p + contexte]!r}")
 
 
-if __name__ == "__main__":
-    import sys
-    cas = hors_hasard()
-    if sys.argv[1:] == ["--navigateur"]:
-        cas = [c for c in cas if tapable(c)]
-    elif sys.argv[1:] == ["--traduites"]:
-        cas = [c for c in cas if langue_du_cas(c)]
-    print("\n".join(cas))
+
+def nom_de_cas(nom):
+    """A case's title as its test's name: lowercase words joined by hyphens."""
+    return re.sub(r"[^a-z0-9]+", "-", nom.lower()).strip("-")
+
+
+def bilan(echecs, verifications=1):
+    """A driver's last words: each failure, then how many of its `verifications`
+    passed and failed (a driver of one verification fails once however many
+    faults it names); its exit status, 1 for a failure or for nothing verified."""
+    for echec in echecs:
+        print(f"FAILED: {echec}")
+    rates = min(len(echecs), verifications)
+    print(f"{verifications - rates} passed, {rates} failed")
+    return 1 if echecs or verifications == 0 else 0

@@ -40,8 +40,8 @@ import subprocess
 import sys
 import tempfile
 
-from fixtures import (FIXTURES, ecart, en_langue, environnement_en_locale, hors_hasard, langue_du_cas,
-                      locale_entiere, par_tube)
+from fixtures import FIXTURES, ecart, en_langue, environnement_en_locale, langue_du_cas, locale_entiere, par_tube
+from liste_fixtures import hors_hasard
 import pseudo_langue
 from pseudo_langue import CODE, forme, lettres
 

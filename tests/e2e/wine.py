@@ -23,7 +23,8 @@ import time
 
 from ecran import INVITATION, RAPPORTS, Ecran
 from fixtures import (FIXTURES, LOCALE_C, MARQUE_UTF8, derniere_ligne, ecart, environnement_en_locale,
-                      hors_hasard, locale, par_tube as transcript_par_tube, texte)
+                      locale, par_tube as transcript_par_tube, texte)
+from liste_fixtures import hors_hasard
 
 def comparer(nom, fini, attendu):
     if fini.returncode == 1 and fini.stdout == attendu:
