@@ -1,5 +1,5 @@
 """What a pseudo-terminal shows a program's player, read as it comes: shared by the
-drivers of the POSIX terminal (terminal.py) and of the Windows console (wine.py)."""
+drivers of the POSIX terminal (terminal_*.py) and of the Windows console (wine.py)."""
 import os
 import select
 import time
