@@ -36,11 +36,8 @@ import sys
 import time
 import unicodedata
 
-from fixtures import (FIN_SAISIE, LOCALE_C, RACINE, composer, en_langue, environnement_en_locale, langues,
-                      locale_entiere, texte)
-
-sys.path.insert(0, os.path.join(RACINE, "console"))
-import catalogue  # noqa: E402  (the catalogue's reader, console/catalogue.py)
+from fixtures import (FIN_SAISIE, LOCALE_C, composer, en_langue, environnement_en_locale, langues, locale_entiere,
+                      nom_de_cas, texte, textes)
 
 SAUT = 77  # the status of a case this machine cannot set up
 
@@ -151,13 +148,6 @@ MESSAGES = {
 JEUX = ["UTF-8", "KOI8-R", "ISO-8859-1"]
 
 
-def textes_du_catalogue(code):
-    """The shared catalogue's texts in a language (None: French), by msgctxt."""
-    chemin = os.path.join(RACINE, "console", "po", f"{code}.po" if code else "console.pot")
-    return {e["msgctxt"]: (e["msgstr"] if code else catalogue.francais(e))
-            for e in catalogue.lire(chemin) if e.get("msgctxt")}
-
-
 def en_lettres_ascii(c):
     """Whether the program writes a character that a set lacks in ASCII letters: its
     table spells the Latin letters and the punctuation, no other script."""
@@ -175,7 +165,7 @@ def dans_le_jeu(c, jeu):
 
 def montrable(code, jeu):
     """Whether a set shows every letter of a language's texts."""
-    lettres = {c for formes in textes_du_catalogue(code).values() for t in formes for c in t}
+    lettres = {c for formes in textes(code, octets=False).values() for t in formes for c in t}
     return all(dans_le_jeu(c, jeu) or en_lettres_ascii(c) for c in lettres)
 
 
@@ -231,8 +221,7 @@ def message(commande, env, nom, jeu, code, quoi):
     else:
         fini = lancer(commande + arguments, env)
     choisie = code if montrable(code, jeu) else None
-    textes = textes_du_catalogue(choisie)
-    modeles = [textes[n][0] + fin for n in noms]
+    modeles = [textes(choisie, octets=False)[n][0] + fin for n in noms]
     erreurs = [] if fini.returncode == statut else [f"status {fini.returncode}, expected {statut}"]
     if not plein and fini.stdout:
         erreurs.append(f"standard output is not empty: {fini.stdout[:200]!r}")
@@ -262,17 +251,17 @@ def en_console(exe, code):
             self.pid = pid
 
     nom = os.path.basename(exe).removesuffix(".exe")
-    texte = textes_du_catalogue(code)["option_inconnue"][0].replace("{0}", nom).replace("{1}", "--bogus")
+    attendu = composer(texte("option_inconnue", code), nom, "--bogus").decode()
     # The language by LANG, the terminal in UTF-8 by LC_CTYPE (an installed locale), as
     # Wine draws the console in it.
     env = environnement_en_locale(dict(en_langue(code), LC_CTYPE="C.UTF-8", WINEDEBUG="-all"))
     c = ConsoleAvecArguments(["wine", exe, "--bogus"], env)
-    lignes = [ligne.encode() for ligne in texte.splitlines()]
+    lignes = [ligne.encode() for ligne in attendu.splitlines()]
     fin = time.monotonic() + 60
     while not all(l in (ecran := sans_sequences(c.lu)) for l in lignes):
         if time.monotonic() > fin:
             os.kill(c.pid, 9)
-            return [f"the console does not show {texte!r}: {ecran[-300:]!r}"]
+            return [f"the console does not show {attendu!r}: {ecran[-300:]!r}"]
         c.lire(0.2)
     try:
         statut = c.fermer()
@@ -324,10 +313,6 @@ def en_sa_langue(commande, env, nom, attendue):
     if fini.stdout:
         erreurs.append(f"standard output is not empty: {fini.stdout[:200]!r}")
     return erreurs
-
-
-def nom_de_cas(nom):
-    return re.sub(r"[^a-z0-9]+", "-", nom.lower()).strip("-")
 
 
 def les_cas(programme, sous_wine):

@@ -15,12 +15,11 @@ usage: catalogue.py SOURCE_FOLDER
 """
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 
-from fixtures import fixer_la_locale, locale_entiere
+from fixtures import bilan, fixer_la_locale, locale_entiere
 
 # The tools that the checks run, here and through the translators' check (msgfmt,
 # msgmerge, xgettext, po4a), in the C locale's words and UTF-8, whatever the
@@ -81,6 +80,17 @@ def code(dossier):
 def compiler(compilateur, linguas, pot, d):
     return subprocess.run([sys.executable, compilateur, linguas, pot, "x", os.path.join(d, "t.hpp")],
                           capture_output=True, text=True)
+
+
+def catalogue_d_essai(d, code, pot, modele, traduction):
+    """A catalogue of one language in the scratch folder `d`, as the build's tools
+    read one: LINGUAS naming `code`, the template `pot` holding `modele`, and
+    `code`.po holding `traduction` (surrogates in it stand for bytes that are not
+    UTF-8). The paths of its LINGUAS and of its template."""
+    for nom, texte in (("LINGUAS", code + "\n"), (pot, modele), (f"{code}.po", traduction)):
+        with open(os.path.join(d, nom), "w", encoding="utf-8", errors="surrogateescape") as f:
+            f.write(texte)
+    return os.path.join(d, "LINGUAS"), os.path.join(d, pot)
 
 
 def verificateur(source):
@@ -155,15 +165,14 @@ FAUTES_WINDOWS = [("langid", lambda t: t[:2] + t[3:], "langid: not a LANGID"),  
                    "jeu_ouvert: not the French text's placeholders")]
 
 
-def ecrire_po(chemin, entrees, c):
-    """Writes PO entries (as the compiler of the catalogues `c` reads them) to a file."""
+def texte_po(entrees, c):
+    """PO entries (as the compiler of the catalogues `c` reads them) as a PO file's text."""
     lignes = []
     for e in entrees:
         lignes += [f"#, {', '.join(sorted(e['flags']))}"] if e["flags"] else []
         lignes += [f"{champ} {c.litteral(e[champ])}" for champ in ("msgctxt", "msgid") if champ in e]
         lignes += [f"msgstr {c.litteral(e['msgstr'][0])}", ""]
-    with open(chemin, "w", encoding="utf-8") as f:
-        f.write("\n".join(lignes))
+    return "\n".join(lignes)
 
 
 def windows(source):
@@ -175,17 +184,16 @@ def windows(source):
     import catalogue as c
     echecs = []
     ecrivain = os.path.join(source, "paquet", "windows", "textes.py")
+    with open(os.path.join(dossier, "windows.pot"), encoding="utf-8") as f:
+        modele = f.read()
     for nom, fausser, refus in FAUTES_WINDOWS:
         entrees = c.lire(os.path.join(dossier, "en.po"))
         faute = next(e for e in entrees if e.get("msgctxt") == nom)
         faute["msgstr"] = [fausser(faute["msgstr"][0])]
         with tempfile.TemporaryDirectory() as d:
-            shutil.copy(os.path.join(dossier, "windows.pot"), d)
-            ecrire_po(os.path.join(d, "en.po"), entrees, c)
-            with open(os.path.join(d, "LINGUAS"), "w", encoding="utf-8") as f:
-                f.write("en\n")
-            fini = subprocess.run([sys.executable, ecrivain, os.path.join(d, "LINGUAS"), d, "1.0.0",
-                                   os.path.join(d, "sortie")], capture_output=True, text=True)
+            linguas, _ = catalogue_d_essai(d, "en", "windows.pot", modele, texte_po(entrees, c))
+            fini = subprocess.run([sys.executable, ecrivain, linguas, d, "1.0.0", os.path.join(d, "sortie")],
+                                  capture_output=True, text=True)
         if fini.returncode != 1 or refus not in fini.stderr or os.path.exists(os.path.join(d, "sortie")):
             echecs.append(f"paquet/windows/textes.py accepted {faute['msgstr'][0]!r}, or refused it for"
                           f" another reason: {fini.stderr.strip()!r}")
@@ -218,17 +226,11 @@ def main():
     echecs += windows(source)
     for modele, traduction, pluriel, faute in FAUTIFS:
         with tempfile.TemporaryDirectory() as d:
-            for nom, texte in (("LINGUAS", "xx\n"), ("faux.pot", ENTETE + "\n" + modele),
-                               ("xx.po", ENTETE + pluriel + "\n" + traduction)):
-                with open(os.path.join(d, nom), "w", encoding="utf-8", errors="surrogateescape") as f:
-                    f.write(texte)
-            fini = compiler(compilateur, os.path.join(d, "LINGUAS"), os.path.join(d, "faux.pot"), d)
+            fini = compiler(compilateur, *catalogue_d_essai(d, "xx", "faux.pot", ENTETE + "\n" + modele,
+                                                            ENTETE + pluriel + "\n" + traduction), d)
         if fini.returncode != 1 or faute not in fini.stderr:
             echecs.append(f"accepted, or refused for another reason ({fini.stderr.strip()!r}): {traduction!r}")
-    for e in echecs:
-        print(f"FAILED: {e}")
-    print(f"{0 if echecs else 1} passed, {1 if echecs else 0} failed")
-    return 1 if echecs else 0
+    return bilan(echecs)
 
 
 if __name__ == "__main__":

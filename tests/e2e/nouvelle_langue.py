@@ -40,7 +40,8 @@ import subprocess
 import sys
 import tempfile
 
-from fixtures import FIXTURES, ecart, en_langue, environnement_en_locale, langue_du_cas, locale_entiere, par_tube
+from fixtures import (FIXTURES, bilan, ecart, en_langue, environnement_en_locale, langue_du_cas, locale_entiere,
+                      par_tube)
 from liste_fixtures import hors_hasard
 import pseudo_langue
 from pseudo_langue import CODE, forme, lettres
@@ -69,18 +70,11 @@ def executer(commande, **options):
     return f"{' '.join(commande)}: status {fini.returncode}\n{fini.stdout[-3000:]}{fini.stderr[-3000:]}"
 
 
-def fin(echecs, total):
-    for e in echecs:
-        print(f"FAILED: {e}")
-    print(f"{total - len(echecs)} passed, {len(echecs)} failed")
-    return 1 if echecs or total == 0 else 0
-
-
 def sans_outil(outil):
     """A skip where the tool is missing, a failure under CI."""
     if os.environ.get("CI"):
         print(f"FAILED: no {outil} on this machine")
-        return fin(["a tool is missing"], 1)
+        return bilan(["a tool is missing"], 1)
     print(f"skipped: no {outil}")
     return 77
 
@@ -90,7 +84,7 @@ def construire(source, copie):
     construction = os.path.join(copie, NATIF)
     echec = (executer(["cmake", "-S", copie, "-B", construction, "-DCMAKE_BUILD_TYPE=Release"])
              or executer(["cmake", "--build", construction]))
-    return fin([echec] if echec else [], 1)
+    return bilan([echec] if echec else [], 1)
 
 
 # --- The games -------------------------------------------------------------------
@@ -154,7 +148,7 @@ def jouer(copie, cas, nom):
     if re.search(r"[A-Za-z]", texte):
         echecs.append(f"{cas}: Latin letters left in the transcript in {CODE}")
     print(f"the plural forms taken, by index: {sorted(set(formes))}")
-    return fin(echecs, 1)
+    return bilan(echecs, 1)
 
 
 # --- The pages --------------------------------------------------------------------
@@ -164,7 +158,7 @@ def pages(copie):
         return sans_outil("emcc")
     echec = executer(["cmake", "--workflow", "--preset", "web"], cwd=copie)
     if echec:
-        return fin([echec], 1)
+        return bilan([echec], 1)
     import catalogue
     web = os.path.join(copie, "build", "web")
     mots = {e["msgctxt"]: e["msgstr"][0]
@@ -203,7 +197,7 @@ def pages(copie):
              and manifeste["start_url"] == f"index.html?lang={CODE}", f"{chemin}: not the manifest of {CODE}")
     with open(os.path.join(web, "sw.js"), encoding="utf-8") as f:
         verifier(f'"manifest-{CODE}.webmanifest"' in f.read(), f"sw.js does not cache the manifest of {CODE}")
-    return fin(echecs, total)
+    return bilan(echecs, total)
 
 
 # --- A language without its PO files ----------------------------------------------------
@@ -241,7 +235,7 @@ def sans_po(source):
             echecs.append("a build was written all the same")
         if echecs:
             echecs = ["\n  ".join(echecs + [f"what CMake said:\n{dit[-3000:]}"])]
-    return fin(echecs, 1)
+    return bilan(echecs, 1)
 
 
 # --- The package and the Windows release, each in a copy of its own ----------------
@@ -252,7 +246,7 @@ def paquet(source):
         pseudo_langue.ajouter(pseudo_langue.copier(source, copie))
         # The copy's own checks, every language of its LINGUAS, this one among them.
         fini = subprocess.run(["bash", os.path.join(copie, "tests", "paquet.sh"), "--copie"])
-    return fin([] if fini.returncode == 0 else [f"tests/paquet.sh in the copy: status {fini.returncode}"], 1)
+    return bilan([] if fini.returncode == 0 else [f"tests/paquet.sh in the copy: status {fini.returncode}"], 1)
 
 
 def windows(source):
@@ -261,7 +255,7 @@ def windows(source):
         pseudo_langue.ajouter(pseudo_langue.copier(source, copie))
         echec = executer(["cmake", "--workflow", "--preset", "windows-paquet"], cwd=copie)
         if echec:
-            return fin([echec], 1)
+            return bilan([echec], 1)
         construction = os.path.join(copie, "build", "windows")
         echecs = titre_sous_wine(copie, os.path.join(construction, "multiheap", "multiheap.exe"))
         cache = open(os.path.join(construction, "CMakeCache.txt"), encoding="utf-8").read()
@@ -271,7 +265,7 @@ def windows(source):
                                construction, version, projet])
         if fini.returncode != 0:
             echecs.append(f"tests/e2e/windows_paquet.py in the copy: status {fini.returncode}")
-    return fin(echecs, 3)
+    return bilan(echecs, 3)
 
 
 def titre_sous_wine(copie, exe):

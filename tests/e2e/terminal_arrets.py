@@ -20,8 +20,8 @@ import termios
 import time
 
 from ecran import INVITATION, Ecran
-from terminal_session import (Session, attendre_reglages, finir_les_deux_pauses, lancer, nom_du_signal, sans_boucle,
-                              verifier)
+from terminal_session import (Session, attendre_reglages, finir_les_deux_pauses, lancer, nom_du_signal,
+                              sans_boucle, verifier)
 
 
 def suspension_puis_reprise(programme, par_sigstop=False, sigcont=None, fois=1):
@@ -90,12 +90,19 @@ def arret_au_moment_de_la_touche(programme, delai):
                  f"delay {delai}, try {essai}: the terminal stayed in the key-wait mode")
 
 
-def tuer_un_travail_arrete(programme):
-    """kill %1 on a job stopped at a wait: SIGTERM then SIGCONT, from the background."""
-    s = Session(programme)
+def arrete_a_la_premiere_attente(programme, **options):
+    """The program stopped by Ctrl-Z at its first wait, its shell waiting for an order
+    (Session's `options` given)."""
+    s = Session(programme, **options)
     s.attendre(b"A" + INVITATION)
     s.taper(b"\x1a")
     s.arret()
+    return s
+
+
+def tuer_un_travail_arrete(programme):
+    """kill %1 on a job stopped at a wait: SIGTERM then SIGCONT, from the background."""
+    s = arrete_a_la_premiere_attente(programme)
     s.commander(b"t")
     statut = s.fermer(delai=3)
     verifier(statut == 128 + signal.SIGTERM, f"exit status {statut}, expected SIGTERM")
@@ -105,10 +112,7 @@ def tuer_un_travail_arrete(programme):
 
 def reprise_en_arriere_plan(programme):
     """bg on a job stopped at a wait: it stops again, as a read there would; fg resumes."""
-    s = Session(programme)
-    s.attendre(b"A" + INVITATION)
-    s.taper(b"\x1a")
-    s.arret()
+    s = arrete_a_la_premiere_attente(programme)
     s.commander(b"b")
     s.arret()
     verifier(s.arret_par == signal.SIGTTIN, f"stopped by {nom_du_signal(s.arret_par)}, not SIGTTIN")
@@ -135,16 +139,15 @@ def arret_empeche(programme, numero, comment):
     at a wait it neither stops the program nor shows anything, and the wait goes on.
     For SIGTTIN, sent by the wait's own return to the background after Ctrl-Z and
     bg: the wait ends quietly instead of stopping, as a read there fails."""
-    s = Session(programme, **{comment: (numero,)})
-    s.attendre(b"A" + INVITATION)
     if numero == signal.SIGTTIN:
-        s.taper(b"\x1a")
-        s.arret()
+        s = arrete_a_la_premiere_attente(programme, **{comment: (numero,)})
         s.commander(b"b")
         verifier(not s.arrete(1.0), "SIGTTIN stopped the program")
         verifier(s.fermer() == 0, "the program did not end normally")
         verifier(s.apres == s.avant, "the terminal settings changed")
         return
+    s = Session(programme, **{comment: (numero,)})
+    s.attendre(b"A" + INVITATION)
     en_attente = s.reglages()
     if numero == signal.SIGTSTP:
         s.taper(b"\x1a")

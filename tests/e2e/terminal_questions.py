@@ -20,8 +20,8 @@ import time
 
 from ecran import INVITATION, Ecran
 from fixtures import environnement_en_locale
-from terminal_session import (LONGUES_PARTIES, PARTIE_TRADUITE, SAUT, Session, lancer, nom_du_signal, partie, question,
-                              verifier)
+from terminal_session import (LONGUES_PARTIES, PARTIE_TRADUITE, SAUT, Session, lancer, nom_du_signal, partie,
+                              question, verifier)
 
 
 def avec_tostop(reglages):

@@ -17,7 +17,7 @@ import subprocess
 import sys
 import tempfile
 
-from fixtures import environnement_en_locale, locale_entiere
+from fixtures import bilan, environnement_en_locale, locale_entiere
 
 CODE = "qq"
 # What the recipe and the check read: the rest of the tree is the build's.
@@ -288,10 +288,7 @@ def main():
             echecs = cas_pret(copie)
         else:
             echecs = cas_faute(copie, *FAUTES[cas])
-    for e in echecs:
-        print(f"FAILED: {cas}: {e}")
-    print(f"{0 if echecs else 1} passed, {1 if echecs else 0} failed")
-    return 1 if echecs else 0
+    return bilan([f"{cas}: {e}" for e in echecs])
 
 
 if __name__ == "__main__":
