@@ -38,7 +38,8 @@ import tempfile
 import time
 import zipfile
 
-from fixtures import FIXTURES, LOCALE_C, RACINE, environnement_en_locale, langues, locale_entiere, par_tube
+from fixtures import (FIXTURES, LOCALE_C, RACINE, environnement_en_locale, langues, locale_entiere, par_tube, texte,
+                      textes)
 from wine import preparer_prefixe
 
 sys.path.insert(0, os.path.join(RACINE, "console"))
@@ -50,15 +51,9 @@ UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 LIENS = ("lien_multiheap", "lien_singleheap", "lien_lisezmoi", "lien_desinstaller")
 
 
-def textes(pot, code):
-    """A catalogue's texts in a language, by msgctxt: French's the template's msgid."""
-    chemin = os.path.join(RACINE, pot) if code == "fr" else os.path.join(RACINE, os.path.dirname(pot), f"{code}.po")
-    return {e["msgctxt"]: e["msgid"] if code == "fr" else e["msgstr"][0]
-            for e in catalogue.lire(chemin) if e.get("msgctxt")}
-
-
 # The Windows release's texts of each language, French first.
-LANGUES = {code: textes("paquet/windows/po/windows.pot", code) for code in ["fr"] + langues()}
+LANGUES = {code: {nom: formes[0] for nom, formes in textes(None if code == "fr" else code, "windows", False).items()}
+           for code in ["fr"] + langues()}
 
 
 def titre_lisezmoi(code):
@@ -177,7 +172,7 @@ class JeuOuvert:
         self.jeu = subprocess.Popen(["wine", exe], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                     stderr=subprocess.DEVNULL, env=env)
         lu = b""
-        question = textes("multiheap/po/multiheap.pot", "fr")["question_affichage"].strip().encode()
+        question = texte("question_affichage", catalogue="multiheap").strip()
         while question not in lu:
             morceau = self.jeu.stdout.read1(4096)
             if not morceau:
@@ -190,130 +185,174 @@ class JeuOuvert:
         return self.jeu.wait(timeout=60)
 
 
-def desinstaller_en_silence(installe, env, ici):
+def desinstaller_en_silence(cle, env, ici):
     """The entry's QuietUninstallString, run as a deployment tool does; its status."""
-    commande = registre(CLE, "QuietUninstallString", env)
+    commande = registre(cle, "QuietUninstallString", env)
     lot = os.path.join(ici, "desinstaller.bat")
     with open(lot, "w", newline="\r\n") as f:
         f.write(f"@{commande}\nexit /b %errorlevel%\n")
     return wine(["cmd", "/c", lot], env, attendre=False).returncode
 
 
-def main():
-    global CLE
-    construit, version, projet = sys.argv[1:4]
-    CLE = f"{UNINSTALL}\\{projet}"  # the package's entry, named after the project
-    zip_ = os.path.join(construit, f"{projet}-{version}-win64.zip")
-    setup = os.path.join(construit, f"{projet}-{version}-win64-setup.exe")
+def ressources(construit, version):
+    """Each game's version resource, in each language, and its icon."""
     for jeu in PARTIES:
-        numeros, chaine = version_de(os.path.join(construit, jeu, jeu + ".exe"))
+        exe = os.path.join(construit, jeu, jeu + ".exe")
+        numeros, chaine = version_de(exe)
         verifier(f"version resource of {jeu}.exe", numeros == version and chaine == version,
                  f"file version {numeros}, ProductVersion {chaine!r}")
-        verifier(f"icon of {jeu}.exe", icone_de(os.path.join(construit, jeu, jeu + ".exe")))
-        with open(os.path.join(construit, jeu, jeu + ".exe"), "rb") as f:
+        verifier(f"icon of {jeu}.exe", icone_de(exe))
+        with open(exe, "rb") as f:
             donnees = f.read()
         for code, t in LANGUES.items():
             bloc = f"{int(t['langid'], 16):04X}04B0"
             verifier(f"version resource of {jeu}.exe in {code}", bloc.encode("utf-16-le") in donnees
                      and t[f"description_{jeu}_exe"].encode("utf-16-le") in donnees)
 
+
+def prefixe_de_wine(prefixe, locales):
+    """The fresh prefix, with the languages' locales made in `locales`: its
+    environment. The installer speaks the interface's language, which Wine takes
+    from the locale: French, as the checks expect, but at the last installs, each
+    other's."""
+    fautes = faire_locales(locales)
+    verifier("the languages' locales", not fautes, "; ".join(fautes))
+    env = environnement(dict(os.environ, WINEDEBUG="-all", WINEPREFIX=prefixe, LOCPATH=locales), "fr")
+    preparer_prefixe(env)
+    return env
+
+
+def le_zip(zip_, ici, env):
+    """The zip, unpacked into `ici`: its files, its names beyond ASCII marked UTF-8,
+    each read-me in its language, and each game played from it."""
+    lisezmoi = [t["lisezmoi"] for t in LANGUES.values()]
+    with zipfile.ZipFile(zip_) as z:
+        noms = sorted(os.path.basename(n) for n in z.namelist())
+        hors_ascii = [i.filename for i in z.infolist() if not i.filename.isascii() and not i.flag_bits & 0x800]
+        z.extractall(ici)
+    verifier("zip contents", noms == sorted(["LICENSE", *lisezmoi, "multiheap.exe", "singleheap.exe"]),
+             str(noms))
+    verifier("zip: the names beyond ASCII marked UTF-8", not hors_ascii, str(hors_ascii))
+    for code, nom in zip(LANGUES, lisezmoi):
+        chemins = glob.glob(os.path.join(ici, "*", nom))
+        with open(chemins[0] if chemins else os.devnull, "rb") as f:
+            texte = f.read()
+        marque = b"\xef\xbb\xbf" if not texte.removeprefix(b"\xef\xbb\xbf").isascii() else b""
+        verifier(f"{nom}: in {code}, in UTF-8 (a byte order mark beyond ASCII), in CR LF",
+                 texte.startswith(marque + titre_lisezmoi(code).encode() + b"\r\n")
+                 and texte.count(b"\n") == texte.count(b"\r\n"), repr(texte[:80]))
+    for jeu in PARTIES:
+        jouer(f"{jeu}.exe from the zip", glob.glob(os.path.join(ici, "*", jeu + ".exe"))[0],
+              env)
+
+
+class Installation:
+    """Where the installer puts the release in the prefix, under the package's entry
+    `cle`, and the checks of an install, whole or gone."""
+
+    def __init__(self, prefixe, env, cle, version):
+        self.env, self.cle, self.version = env, cle, version
+        self.dossier = os.path.join(prefixe, "drive_c", "Program Files", DOSSIER)
+        self.menu = os.path.join(prefixe, "drive_c", "ProgramData", "Microsoft", "Windows",
+                                 "Start Menu", "Programs", DOSSIER)
+        self.fichiers = ["multiheap.exe", "singleheap.exe", *(t["lisezmoi"] for t in LANGUES.values()),
+                         "LICENSE", "Desinstaller.exe"]
+        # Each language's shortcuts in the Start menu.
+        self.raccourcis = {code: {t[lien] + ".lnk" for lien in LIENS} for code, t in LANGUES.items()}
+
+    def entiere(self, quand, voulus=None):
+        """The installed files, the shortcuts (French's, or `voulus`) and the entry."""
+        voulus = self.raccourcis["fr"] if voulus is None else voulus
+        manque = [f for f in self.fichiers if not os.path.isfile(os.path.join(self.dossier, f))]
+        verifier(f"{quand}: the installed files", not manque, f"missing {manque}")
+        presents = set(os.listdir(self.menu)) if os.path.isdir(self.menu) else set()
+        verifier(f"{quand}: the Start-menu shortcuts", voulus == presents, str(sorted(presents)))
+        entree = wine(["reg", "query", self.cle], self.env, attendre=False, capture_output=True)
+        verifier(f"{quand}: the Add/Remove Programs entry",
+                 all(t in entree.stdout for t in (b"DisplayName", self.version.encode(),
+                                                  b"Publisher", b"UninstallString")),
+                 entree.stdout.decode(errors="replace"))
+
+    def jouable(self, quand):
+        """Whole, the entry's icon and size told, and the installed multiheap.exe playing."""
+        self.entiere(quand)
+        icone = registre(self.cle, "DisplayIcon", self.env)
+        verifier(f"{quand}: DisplayIcon", icone is not None and icone.endswith(r"\multiheap.exe,0"),
+                 str(icone))
+        taille = registre(self.cle, "EstimatedSize", self.env)
+        reelle = taille_kib(self.dossier)
+        verifier(f"{quand}: EstimatedSize", taille is not None
+                 and abs(int(taille, 16) - reelle) <= 8, f"{taille} for {reelle} KiB")
+        jouer(f"{quand}: the installed multiheap.exe", os.path.join(self.dossier, "multiheap.exe"), self.env)
+
+    def partie(self, quand):
+        """Nothing left: the folder, the shortcuts and the entry gone."""
+        verifier(f"{quand}: the folder", not os.path.exists(self.dossier), str(os.listdir(self.dossier))
+                 if os.path.exists(self.dossier) else "")
+        verifier(f"{quand}: the shortcuts", not os.path.exists(self.menu))
+        entree = wine(["reg", "query", self.cle], self.env, capture_output=True)
+        verifier(f"{quand}: the entry", entree.returncode != 0, entree.stdout.decode(errors="replace"))
+
+
+def installer_deux_fois(setup, installation):
+    """The installer with /S, then again over that install: whole and playing each time."""
+    wine([setup, "/S"], installation.env)
+    installation.jouable("installed")
+    wine([setup, "/S"], installation.env)
+    installation.jouable("installed over the earlier install")
+
+
+def avec_un_jeu_ouvert(setup, installation, ici):
+    """A game running: the installer and the silent uninstall refuse with status 2,
+    the install left whole; once it has ended, the silent uninstall removes all."""
+    env = installation.env
+    ouvert = JeuOuvert(os.path.join(installation.dossier, "multiheap.exe"), env)
+    refus = subprocess.run(["wine", setup, "/S"], env=env, timeout=300).returncode
+    verifier("a game running: the installer refuses with status 2", refus == 2, f"status {refus}")
+    statut = desinstaller_en_silence(installation.cle, env, ici)
+    verifier("a game running: the silent uninstall ends with status 2", statut == 2,
+             f"status {statut}")
+    installation.entiere("a game running, after the uninstall")
+    verifier("the game ends", ouvert.fermer() == 1)
+    subprocess.run(["wineserver", "-w"], env=env, timeout=300, check=False)
+    statut = desinstaller_en_silence(installation.cle, env, ici)
+    verifier("the game ended: the silent uninstall ends with status 0", statut == 0,
+             f"status {statut}")
+    subprocess.run(["wineserver", "-w"], env=env, timeout=300, check=False)
+    installation.partie("uninstalled in place")
+
+
+def dans_chaque_langue(setup, installation):
+    """Each language under its own interface: its shortcuts and entry; uninstalled
+    by the uninstaller's /S under French's, which removes them all the same, but
+    the first, under its own."""
+    env = installation.env
+    for rang, code in enumerate(langues()):
+        env_langue = environnement(env, code)
+        wine([setup, "/S"], env_langue)
+        installation.entiere(f"installed in {code}", installation.raccourcis[code])
+        nom = registre(installation.cle, "DisplayName", env)
+        verifier(f"installed in {code}: the entry's name", nom == LANGUES[code]["produit"], str(nom))
+        wine([os.path.join(installation.dossier, "Desinstaller.exe"), "/S"], env_langue if rang == 0 else env)
+        fin = time.monotonic() + 60
+        while os.path.exists(installation.dossier) and time.monotonic() < fin:
+            time.sleep(0.5)
+        installation.partie(f"installed in {code}, uninstalled in {code if rang == 0 else 'fr'}")
+
+
+def main():
+    construit, version, projet = sys.argv[1:4]
+    cle = f"{UNINSTALL}\\{projet}"  # the package's entry, named after the project
+    setup = os.path.join(construit, f"{projet}-{version}-win64-setup.exe")
+    ressources(construit, version)
     with tempfile.TemporaryDirectory() as prefixe, tempfile.TemporaryDirectory() as ici, \
             tempfile.TemporaryDirectory() as locales:
-        # The installer speaks the interface's language, which Wine takes from the
-        # locale: French, as the checks expect, but at the last installs, each other's.
-        fautes = faire_locales(locales)
-        verifier("the languages' locales", not fautes, "; ".join(fautes))
-        env = environnement(dict(os.environ, WINEDEBUG="-all", WINEPREFIX=prefixe, LOCPATH=locales), "fr")
-        preparer_prefixe(env)
-
-        lisezmoi = [t["lisezmoi"] for t in LANGUES.values()]
-        with zipfile.ZipFile(zip_) as z:
-            noms = sorted(os.path.basename(n) for n in z.namelist())
-            hors_ascii = [i.filename for i in z.infolist() if not i.filename.isascii() and not i.flag_bits & 0x800]
-            z.extractall(ici)
-        verifier("zip contents", noms == sorted(["LICENSE", *lisezmoi, "multiheap.exe", "singleheap.exe"]),
-                 str(noms))
-        verifier("zip: the names beyond ASCII marked UTF-8", not hors_ascii, str(hors_ascii))
-        for code, nom in zip(LANGUES, lisezmoi):
-            chemins = glob.glob(os.path.join(ici, "*", nom))
-            with open(chemins[0] if chemins else os.devnull, "rb") as f:
-                texte = f.read()
-            marque = b"\xef\xbb\xbf" if not texte.removeprefix(b"\xef\xbb\xbf").isascii() else b""
-            verifier(f"{nom}: in {code}, in UTF-8 (a byte order mark beyond ASCII), in CR LF",
-                     texte.startswith(marque + titre_lisezmoi(code).encode() + b"\r\n")
-                     and texte.count(b"\n") == texte.count(b"\r\n"), repr(texte[:80]))
-        for jeu in PARTIES:
-            jouer(f"{jeu}.exe from the zip", glob.glob(os.path.join(ici, "*", jeu + ".exe"))[0],
-                  env)
-
-        installe = os.path.join(prefixe, "drive_c", "Program Files", DOSSIER)
-        menu = os.path.join(prefixe, "drive_c", "ProgramData", "Microsoft", "Windows",
-                            "Start Menu", "Programs", DOSSIER)
-        fichiers = ["multiheap.exe", "singleheap.exe", *lisezmoi, "LICENSE", "Desinstaller.exe"]
-        raccourcis = {code: {t[lien] + ".lnk" for lien in LIENS} for code, t in LANGUES.items()}
-
-        def install_entiere(quand, voulus=raccourcis["fr"]):
-            manque = [f for f in fichiers if not os.path.isfile(os.path.join(installe, f))]
-            verifier(f"{quand}: the installed files", not manque, f"missing {manque}")
-            presents = set(os.listdir(menu)) if os.path.isdir(menu) else set()
-            verifier(f"{quand}: the Start-menu shortcuts", voulus == presents, str(sorted(presents)))
-            entree = wine(["reg", "query", CLE], env, attendre=False, capture_output=True)
-            verifier(f"{quand}: the Add/Remove Programs entry",
-                     all(t in entree.stdout for t in (b"DisplayName", version.encode(),
-                                                      b"Publisher", b"UninstallString")),
-                     entree.stdout.decode(errors="replace"))
-
-        def partie_installee(quand):
-            install_entiere(quand)
-            icone = registre(CLE, "DisplayIcon", env)
-            verifier(f"{quand}: DisplayIcon", icone is not None and icone.endswith(r"\multiheap.exe,0"),
-                     str(icone))
-            taille = registre(CLE, "EstimatedSize", env)
-            reelle = taille_kib(installe)
-            verifier(f"{quand}: EstimatedSize", taille is not None
-                     and abs(int(taille, 16) - reelle) <= 8, f"{taille} for {reelle} KiB")
-            jouer(f"{quand}: the installed multiheap.exe", os.path.join(installe, "multiheap.exe"), env)
-
-        def desinstallee(quand):
-            verifier(f"{quand}: the folder", not os.path.exists(installe), str(os.listdir(installe))
-                     if os.path.exists(installe) else "")
-            verifier(f"{quand}: the shortcuts", not os.path.exists(menu))
-            entree = wine(["reg", "query", CLE], env, capture_output=True)
-            verifier(f"{quand}: the entry", entree.returncode != 0, entree.stdout.decode(errors="replace"))
-
-        wine([setup, "/S"], env)
-        partie_installee("installed")
-        wine([setup, "/S"], env)
-        partie_installee("installed over the earlier install")
-
-        ouvert = JeuOuvert(os.path.join(installe, "multiheap.exe"), env)
-        refus = subprocess.run(["wine", setup, "/S"], env=env, timeout=300).returncode
-        verifier("a game running: the installer refuses with status 2", refus == 2, f"status {refus}")
-        statut = desinstaller_en_silence(installe, env, ici)
-        verifier("a game running: the silent uninstall ends with status 2", statut == 2,
-                 f"status {statut}")
-        install_entiere("a game running, after the uninstall")
-        verifier("the game ends", ouvert.fermer() == 1)
-        subprocess.run(["wineserver", "-w"], env=env, timeout=300, check=False)
-        statut = desinstaller_en_silence(installe, env, ici)
-        verifier("the game ended: the silent uninstall ends with status 0", statut == 0,
-                 f"status {statut}")
-        subprocess.run(["wineserver", "-w"], env=env, timeout=300, check=False)
-        desinstallee("uninstalled in place")
-
-        # Each language under its own interface: its shortcuts and entry; uninstalled
-        # under French's, which removes them all the same, but the first, under its own.
-        for rang, code in enumerate(langues()):
-            env_langue = environnement(env, code)
-            wine([setup, "/S"], env_langue)
-            install_entiere(f"installed in {code}", raccourcis[code])
-            nom = registre(CLE, "DisplayName", env)
-            verifier(f"installed in {code}: the entry's name", nom == LANGUES[code]["produit"], str(nom))
-            wine([os.path.join(installe, "Desinstaller.exe"), "/S"], env_langue if rang == 0 else env)
-            fin = time.monotonic() + 60
-            while os.path.exists(installe) and time.monotonic() < fin:
-                time.sleep(0.5)
-            desinstallee(f"installed in {code}, uninstalled in {code if rang == 0 else 'fr'}")
+        env = prefixe_de_wine(prefixe, locales)
+        le_zip(os.path.join(construit, f"{projet}-{version}-win64.zip"), ici, env)
+        installation = Installation(prefixe, env, cle, version)
+        installer_deux_fois(setup, installation)
+        avec_un_jeu_ouvert(setup, installation, ici)
+        dans_chaque_langue(setup, installation)
     echecs = resultats.count(False)
     print(f"{len(resultats) - echecs} passed, {echecs} failed")
     return 1 if echecs else 0
