@@ -96,6 +96,7 @@ function(traduire_manuel jeu code var)
                                -DPO=${NIM_PO_MANUELS}/${code}.po -DSORTIE=${traduite}
                                -P ${PROJECT_SOURCE_DIR}/cmake/manuel.cmake
                        DEPENDS ${source} ${NIM_PO_MANUELS}/${code}.po ${PROJECT_SOURCE_DIR}/cmake/manuel.cmake
+                               ${PROJECT_SOURCE_DIR}/cmake/po4a.cmake
                        COMMENT "Translating the manual page of ${jeu} into ${code}")
     compresser(${traduite} ${traduite}.gz)
     set(${var} ${traduite}.gz PARENT_SCOPE)
