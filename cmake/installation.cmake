@@ -1,12 +1,10 @@
 # Installed like a Unix console game, by Debian's policy for games: the programs
 # in games/, their manual pages, compressed, in share/man/man6/ (English),
 # share/man/fr/man6/ (French, the source) and share/man/<code>/man6/ for each
-# other language of LINGUAS, a menu entry
-# each in share/applications/ with its icon in share/icons/ and its AppStream
-# metainfo in share/metainfo/, and the licence and changelog in share/doc/; and a
-# Debian package made by CPack, dated by NIM_EPOQUE.
-
-set(NIM_DOC ${CMAKE_INSTALL_DATAROOTDIR}/doc/${PROJECT_NAME})
+# other language of LINGUAS, a menu entry each in share/applications/ with its
+# icon in share/icons/ and its AppStream metainfo in share/metainfo/; the licence
+# and changelog in share/doc/ are the Debian package's own (cmake/paquet_debian.cmake),
+# installed with the rest.
 
 # Compresses a file for the package, as Debian wants it: no name or time stamp.
 function(compresser source cible)
@@ -91,7 +89,6 @@ function(traduire_manuel jeu code var)
     set(source ${PROJECT_SOURCE_DIR}/${jeu}/${jeu}.6)
     set(traduite ${CMAKE_CURRENT_BINARY_DIR}/man/${code}/${jeu}.6)
     add_custom_command(OUTPUT ${traduite}
-                       COMMAND ${CMAKE_COMMAND} -E rm -f ${traduite}
                        COMMAND ${CMAKE_COMMAND} -DPO4A=${NIM_PO4A_TRADUIRE} -DSOURCE=${source}
                                -DPO=${NIM_PO_MANUELS}/${code}.po -DSORTIE=${traduite}
                                -P ${PROJECT_SOURCE_DIR}/cmake/manuel.cmake
@@ -141,65 +138,3 @@ endfunction()
 
 installer_jeu(multiheap)
 installer_jeu(singleheap)
-
-include(cmake/mainteneur.cmake)
-
-set(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
-# Signed by the maintainer (the file named apart from the target "changelog").
-configure_file(${PROJECT_SOURCE_DIR}/paquet/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/changelog.signe @ONLY)
-compresser(${CMAKE_CURRENT_BINARY_DIR}/changelog.signe ${changelog})
-add_custom_target(changelog ALL DEPENDS ${changelog})
-install(FILES ${changelog} ${PROJECT_SOURCE_DIR}/paquet/copyright DESTINATION ${NIM_DOC})
-
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "${NIM_MAINTENEUR}")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The languages, by the English names their PO files' Language-Team gives.
-set(noms_langues French)
-foreach(code IN LISTS NIM_LANGUES)
-    file(STRINGS ${PROJECT_SOURCE_DIR}/console/po/${code}.po equipe REGEX "^\"Language-Team: ")
-    string(REGEX REPLACE "^\"Language-Team: ([^<\\]*).*$" "\\1" nom "${equipe}")
-    string(STRIP "${nom}" nom)
-    list(APPEND noms_langues ${nom})
-endforeach()
-list(POP_BACK noms_langues derniere)
-list(JOIN noms_langues ", " langues)
-if(langues)
-    set(langues "${langues} or ${derniere}")
-else()
-    set(langues ${derniere})
-endif()
-# The description's lines, folded at 72 columns as Debian's control files have them.
-set(description "Two console games of Nim, one player against the computer, in ${langues}: \
-multiheap plays the Marienbad form with several heaps of matches (the classic 1, 3, 5, 7 \
-or up to 50 heaps of your choosing) and can show the heaps in binary; singleheap plays \
-one heap counted from a start to an end number, removing or adding, and can show the \
-arithmetic of its moves.")
-string(REPLACE ";" "<pv>" description "${description}")  # no list separator in the words
-string(REPLACE " " ";" mots "${description}")
-set(lignes "")
-set(ligne "")
-foreach(mot IN LISTS mots)
-    string(LENGTH "${ligne} ${mot}" longueur)
-    if(ligne AND longueur GREATER 72)
-        string(APPEND lignes "${ligne}\n")
-        set(ligne ${mot})
-    elseif(ligne)
-        string(APPEND ligne " ${mot}")
-    else()
-        set(ligne ${mot})
-    endif()
-endforeach()
-string(REPLACE "<pv>" ";" lignes "${lignes}${ligne}")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Nim match games against the computer, in the console\n${lignes}")
-# CPack dates the package's files by SOURCE_DATE_EPOCH, set for it there.
-set(CPACK_NIM_EPOQUE ${NIM_EPOQUE})
-set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/CPack.epoque.cmake)
-include(CPack)
