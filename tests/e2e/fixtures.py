@@ -205,6 +205,25 @@ def nom_de_cas(nom):
     return re.sub(r"[^a-z0-9]+", "-", nom.lower()).strip("-")
 
 
+class Verifications:
+    """A driver's checks, each shown as it is made (ok, or FAILED with what was
+    found) and counted for its last line: verifier = Verifications(), then
+    verifier(NAME, CONDITION, DETAIL) at each check and verifier.fin() at the end."""
+
+    def __init__(self):
+        self.resultats = []
+
+    def __call__(self, nom, condition, detail=""):
+        self.resultats.append(bool(condition))
+        print(f"{'ok' if condition else 'FAILED'}: {nom}{'' if condition or not detail else ': ' + detail}")
+
+    def fin(self):
+        """The last line, and the exit status: 1 for a failure or for no check made."""
+        echecs = self.resultats.count(False)
+        print(f"{len(self.resultats) - echecs} passed, {echecs} failed")
+        return 1 if echecs or not self.resultats else 0
+
+
 def bilan(echecs, verifications=1):
     """A driver's last words: each failure, then how many of its `verifications`
     passed and failed (a driver of one verification fails once however many

@@ -21,18 +21,13 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
-from fixtures import LOCALE_C, environnement_en_locale, locale_entiere
+from fixtures import LOCALE_C, Verifications, environnement_en_locale, locale_entiere
 
 JEUX = ("multiheap", "singleheap")
 CLES = ("Name", "GenericName", "Comment", "Keywords")
 XML_LANG = "{http://www.w3.org/XML/1998/namespace}lang"
 
-resultats = []
-
-
-def verifier(nom, condition, detail=""):
-    resultats.append(condition)
-    print(f"{'ok' if condition else 'FAILED'}: {nom}{'' if condition or not detail else ': ' + detail}")
+verifier = Verifications()
 
 
 def traductions(source, po):
@@ -119,9 +114,7 @@ def main():
             vue = subprocess.run(["man", "-M", pages, jeu], capture_output=True, text=True,
                                  env=environnement_en_locale(dict(LOCALE_C, MANWIDTH="80"))).stdout.splitlines()
             verifier(f"man {jeu}, in no language: English", all(anglais[t] in vue for t in titres(source, jeu)))
-    echecs = resultats.count(False)
-    print(f"{len(resultats) - echecs} passed, {echecs} failed")
-    return 1 if echecs or not resultats else 0
+    return verifier.fin()
 
 
 if __name__ == "__main__":

@@ -38,8 +38,8 @@ import tempfile
 import time
 import zipfile
 
-from fixtures import (FIXTURES, LOCALE_C, RACINE, environnement_en_locale, langues, locale_entiere, par_tube, texte,
-                      textes)
+from fixtures import (FIXTURES, LOCALE_C, RACINE, Verifications, environnement_en_locale, langues, locale_entiere,
+                      par_tube, texte, textes)
 from wine import preparer_prefixe
 
 sys.path.insert(0, os.path.join(RACINE, "console"))
@@ -91,12 +91,8 @@ def faire_locales(dossier):
             fautes.append(f"{nom}: {fini.stderr.strip()} (Debian's locales has the sources)")
     return fautes
 
-resultats = []
 
-
-def verifier(nom, condition, detail=""):
-    resultats.append(condition)
-    print(f"{'ok' if condition else 'FAILED'}: {nom}{'' if condition else ': ' + detail}")
+verifier = Verifications()
 
 
 def wine(arguments, env, attendre=True, **options):
@@ -353,9 +349,7 @@ def main():
         installer_deux_fois(setup, installation)
         avec_un_jeu_ouvert(setup, installation, ici)
         dans_chaque_langue(setup, installation)
-    echecs = resultats.count(False)
-    print(f"{len(resultats) - echecs} passed, {echecs} failed")
-    return 1 if echecs else 0
+    return verifier.fin()
 
 
 if __name__ == "__main__":
