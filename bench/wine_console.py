@@ -15,7 +15,6 @@ import os
 import pty
 import select
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
@@ -67,9 +66,16 @@ def une_partie(exe, env):
             # Wine's console takes a key sent at once after the text as typed ahead.
             time.sleep(PAUSE_AVANT_TOUCHE)
             os.write(maitre, reponse)
-    os.waitpid(pid, 0)
+    _, statut = os.waitpid(pid, 0)
     os.close(maitre)
-    return time.perf_counter() - debut
+    duree = time.perf_counter() - debut
+    # A game that ended before its last question, or otherwise than the player's
+    # quitting does (status 1), is no time of a game.
+    statut = os.waitstatus_to_exitcode(statut)
+    if fins < len(FIN) or statut != 1:
+        raise SystemExit(f"the game did not play to its end: status {statut}, step {etape}, {fins} of its"
+                         f" {len(FIN)} last questions answered: {lu[-400:]!r}")
+    return duree
 
 
 def main():
