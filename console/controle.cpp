@@ -1,12 +1,12 @@
 #include "controle.hpp"
 
-#include <algorithm>
 #include <cstring>
 #include <limits>
 
 #include "dialogue.hpp"
 #include "entree.hpp"
 #include "sortie.hpp"
+#include "utf8.hpp"
 
 namespace console {
 namespace {
@@ -144,12 +144,9 @@ std::int32_t controle(std::int32_t type, const char* prompt) {
 
 void demander(std::int32_t type, std::string_view prompt) {
     auto& d = dialogue();
-    std::size_t n = std::min(prompt.size(), std::size_t{taille_message - 1});
     // The catalogue's questions fit; anything longer is cut between two UTF-8
     // characters, never inside one.
-    while (n < prompt.size() && n > 0 && (static_cast<unsigned char>(prompt[n]) & 0xc0) == 0x80) {
-        --n;
-    }
+    const std::size_t n = utf8::coupure(prompt, taille_message - 1);
     std::memcpy(d.message, prompt.data(), n);
     d.message[n] = '\0';
     controle(type, d.message);

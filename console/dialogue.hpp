@@ -36,7 +36,10 @@ struct Dialogue {
                             // static initializer before main runs, drawn by random
 };
 
-// The record of the running program; each program defines it beside its game record.
+// The record of the running program: the game record that the program put in
+// place, as each game's etat.cpp does before main runs; the core's own until then,
+// which serves a program with no game record (a test's).
 Dialogue& dialogue();
+void inscrire_dialogue(Dialogue& enregistrement);
 
 }  // namespace console

@@ -1,5 +1,6 @@
 #include "ecran.hpp"
 
+#include "console/textes.hpp"
 #include "sortie.hpp"
 #include "terminal.hpp"
 
@@ -10,7 +11,7 @@ void pause() {
     Terminal& t = terminal();
     if (t.pause_attend()) {
         vider();
-        t.pause();
+        t.attendre_touche(texte(Texte::invitation_pause));
     }
 }
 

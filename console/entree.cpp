@@ -4,27 +4,22 @@
 #include <cstddef>
 #include <cstring>
 
-#include "essai.hpp"
+#include "flux.hpp"
 #include "sortie.hpp"
 #include "terminal.hpp"
 
 namespace console {
+
+flux::Entree flux::entree;
+
+using flux::entree;
+using flux::taille_tampon;
+
 namespace {
 
-constexpr std::size_t taille_tampon = 1 << 16;
 // The UTF-8 byte order mark that Windows editors write at the head of a text file.
 constexpr char marque_utf8[] = "\xef\xbb\xbf";
 constexpr std::size_t taille_marque = sizeof marque_utf8 - 1;
-
-struct Entree {
-    char octets[taille_tampon];
-    std::size_t debut;
-    std::size_t fin;
-    bool epuisee;  // end of input seen: never read again
-    bool entamee;  // the first bytes of the stream were read: a mark is no longer skipped
-};
-
-Entree entree;
 
 // Reads more into the buffer after what it holds; sees the end of input.
 void lire_plus() {
@@ -65,12 +60,6 @@ bool remplir() {
 }
 
 }  // namespace
-
-void oublier_entree() {
-    entree.debut = entree.fin = 0;
-    entree.epuisee = false;
-    entree.entamee = false;
-}
 
 bool lire_ligne(char* ligne, std::int32_t capacite, std::int32_t& longueur) {
     std::size_t garde = 0;

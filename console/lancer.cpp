@@ -2,7 +2,6 @@
 
 #include "console/textes.hpp"
 #include "entree.hpp"
-#include "essai.hpp"
 #include "sortie.hpp"
 #include "terminal.hpp"
 
@@ -32,12 +31,6 @@ int executer(int (*routine)()) {
 }
 
 }  // namespace
-
-void brancher(Terminal& t) {
-    remplacer_terminal(t);
-    oublier_sortie();
-    oublier_entree();
-}
 
 int lancer(int (*routine)()) {
     const int statut = executer(routine);

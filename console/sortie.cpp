@@ -4,26 +4,15 @@
 #include <cstddef>
 #include <cstring>
 
-#include "essai.hpp"
+#include "flux.hpp"
 #include "terminal.hpp"
 
 namespace console {
-namespace {
 
-constexpr std::size_t taille_tampon = 1 << 16;
+flux::Sortie flux::sortie;
 
-struct Sortie {
-    char octets[taille_tampon];
-    std::size_t rempli;
-};
-
-Sortie sortie;
-
-}  // namespace
-
-void oublier_sortie() {
-    sortie.rempli = 0;
-}
+using flux::sortie;
+using flux::taille_tampon;
 
 void vider() {
     if (sortie.rempli == 0) {

@@ -8,8 +8,10 @@ namespace console {
 // Raised when standard output is gone: nothing more can be shown.
 struct SortieFermee {};
 
-// Buffered output. It goes out when the program is about to wait (a read from the
-// device, a key wait, a clear of the screen), so lines already read ahead cost no write.
+// The dialogue's output, buffered: what the games write. It goes out through the
+// terminal's own ecrire (terminal.hpp), which writes at once, when the program is
+// about to wait (a read from the device, a key wait, a clear of the screen), so
+// lines already read ahead cost no write; SortieFermee when that write fails.
 void ecrire(std::string_view texte);
 void ecrire(std::int64_t nombre);
 // A number in decimal with no field width, written at the end of `place`: a view of it.

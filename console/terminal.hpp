@@ -10,13 +10,18 @@ namespace console {
 // The process's streams and screen as the dialogue sees them. The programs run on
 // the system's own; tests plug in a scripted one to drive a whole dialogue in-process.
 // A terminal only reads, writes, shows and waits: the dialogue owns the buffers and
-// flushes them before it asks for a screen command.
+// flushes them before it asks for a screen command. Its members are the device's
+// side of the dialogue's routines of the same concern: the dialogue's `ecrire`
+// (sortie.hpp) fills a buffer, which goes out through the terminal's; the
+// dialogue's `pause` and `cls` (ecran.hpp), the screen commands "pause" and "CLS",
+// decide whether to wait or clear and write what they hold first, and the
+// terminal's attendre_touche and cls then wait and clear.
 class Terminal {
   public:
     virtual ~Terminal() = default;
     // Reads at most `taille` bytes; 0 means end of input or a read error.
     virtual std::size_t lire(char* tampon, std::size_t taille) = 0;
-    // Writes all the bytes; false when the output is gone.
+    // Writes all the bytes to the device, now; false when the output is gone.
     virtual bool ecrire(const char* donnees, std::size_t taille) = 0;
     // The same to standard error, in the same character set as standard output,
     // with its own state: a character cut by the end of one write waits for the
@@ -33,10 +38,12 @@ class Terminal {
     // Whether "pause" waits for a key here, and "CLS" clears a screen.
     virtual bool pause_attend() const = 0;
     virtual bool cls_efface() const = 0;
-    // The two screen commands, called only where they wait or clear. "pause" is the
-    // invitation, one key press and the end of the line, written once (terminal.cpp):
-    // a back-end gives the key wait, and a test's terminal may stand for the whole.
-    virtual void pause();
+    // "pause" where it waits: drops what was typed ahead, shows the invitation as
+    // soon as a key can be taken, takes one key press and ends the invitation's
+    // line. Where no wait can begin (a terminal gone) it shows nothing; a test's
+    // terminal marks the pause instead.
+    virtual void attendre_touche(std::string_view invitation) = 0;
+    // "CLS" where it clears: the screen cleared.
     virtual void cls() = 0;
     // The program ends with `statut`, all its output written. A page says so; a
     // process's end says it elsewhere.
@@ -49,22 +56,13 @@ class Terminal {
     virtual std::string_view langues_du_systeme() const { return {}; }
     // The language chosen from them, once: a page puts its own texts in it.
     virtual void adopter_langue(Langue /*langue*/) {}
-
-  protected:
-    // Drops what was typed ahead, shows the invitation as soon as a key can be taken,
-    // and takes one key press; false when no wait could begin (a terminal gone). A
-    // terminal that stands for the whole pause needs none.
-    virtual bool attendre_touche(std::string_view /*invitation*/) { return false; }
 };
-
-// What "pause" shows on every platform while it waits for a key, in the program's language.
-std::string_view invitation_pause();
 
 // The system's own streams and screen.
 Terminal& terminal_systeme();
 
-// The active terminal: the system's, unless another was put in its place.
+// The active terminal: the system's, unless another was put in its place, as a
+// test puts its own with brancher (essai.hpp).
 Terminal& terminal();
-// A test puts its own in place with brancher (essai.hpp).
 
 }  // namespace console

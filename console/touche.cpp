@@ -4,7 +4,7 @@
 //   ESC [ [ X                 a function key on the Linux console
 //   ESC O X                   a cursor or function key (SS3)
 //   ESC X                     X with Alt (or Meta)
-//   in UTF-8, a lead byte, then 1 to 3 continuation bytes (0x80 to 0xBF)
+//   in UTF-8, a lead byte, then 1 to 3 continuation bytes (utf8.hpp)
 //   in a one-byte character set, any other byte
 // and the reports that are no key, sent when a program left them on:
 //   ESC [ M b x y             a mouse event, X10 encoding (three bytes of any value)
@@ -15,6 +15,8 @@
 #include "touche.hpp"
 
 #include <string_view>
+
+#include "utf8.hpp"
 
 namespace console {
 namespace {
@@ -37,24 +39,6 @@ constexpr int souris_x10 = 3;
 constexpr int octets_souris_x10 = 3;
 // The kitty protocol's event type of a release, after the modifiers' colon.
 constexpr std::string_view relachement = "3";
-
-bool continuation(unsigned char octet) {
-    return octet >= 0x80 && octet <= 0xbf;
-}
-
-// Continuation bytes that follow a UTF-8 lead byte; 0 for a byte that is no lead.
-int suite_utf8(unsigned char octet) {
-    if (octet >= 0xc2 && octet <= 0xdf) {
-        return 1;
-    }
-    if (octet >= 0xe0 && octet <= 0xef) {
-        return 2;
-    }
-    if (octet >= 0xf0 && octet <= 0xf4) {
-        return 3;
-    }
-    return 0;
-}
 
 bool chiffres_et_points_virgules(std::string_view p) {
     return p.find_first_not_of("0123456789;") == std::string_view::npos;
@@ -120,7 +104,7 @@ void Touche::ajouter(unsigned char octet) {
             commencer(octet);  // a byte that follows a whole key begins one more
             return;
         case EnCours::caractere:
-            if (!continuation(octet)) {
+            if (!utf8::continuation(octet)) {
                 finir(true);  // the character was cut short: its lead is a key of its own
                 commencer(octet);
             } else if (--reste_ == 0) {
@@ -175,8 +159,9 @@ void Touche::commencer(unsigned char octet) {
     if (octet == echap) {
         en_cours_ = EnCours::echappement;
         phase_ = apres_echap;
-    } else if (codage_ == Codage::utf8 && (reste_ = suite_utf8(octet)) > 0) {
+    } else if (codage_ == Codage::utf8 && utf8::longueur(octet) > 1) {
         en_cours_ = EnCours::caractere;
+        reste_ = static_cast<int>(utf8::longueur(octet)) - 1;
     } else {
         finir(true);  // a byte of its own: ASCII, a one-byte set's letter, or no UTF-8 at all
     }

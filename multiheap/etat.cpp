@@ -18,6 +18,9 @@ const bool seme = [] {
 }  // namespace
 }  // namespace multiheap
 
-console::Dialogue& console::dialogue() {
-    return multiheap::etat;
-}
+namespace {
+
+// The dialogue's fields are the game record's: the core reads and writes them there.
+const bool inscrit = (console::inscrire_dialogue(multiheap::etat), true);
+
+}  // namespace

@@ -18,6 +18,9 @@ const bool seme = [] {
 }  // namespace
 }  // namespace singleheap
 
-console::Dialogue& console::dialogue() {
-    return singleheap::etat;
-}
+namespace {
+
+// The dialogue's fields are the game record's: the core reads and writes them there.
+const bool inscrit = (console::inscrire_dialogue(singleheap::etat), true);
+
+}  // namespace

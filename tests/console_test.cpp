@@ -26,15 +26,8 @@
 
 namespace {
 
-console::Dialogue enregistrement;
-
-}  // namespace
-
-console::Dialogue& console::dialogue() {
-    return enregistrement;
-}
-
-namespace {
+// The core's own record: this program puts none of its own in place.
+console::Dialogue& enregistrement = console::dialogue();
 
 using essai::TerminalScripte;
 

@@ -1,10 +1,10 @@
 // The program's UTF-8 text as the locale's character set writes it.
-#include "console/posix/locale.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "console/posix/conversion.hpp"
 
 namespace {
 
@@ -37,6 +37,14 @@ const Cas cas[] = {
       "b\xc3(c"},
      "a?b?(c"},
     {"ISO-8859-1", {"Tas  : \n \t [1]"}, "Tas  : \n \t [1]"},
+    // Bytes that begin no character (utf8.hpp): each one a "?".
+    {"ISO-8859-1",
+     {"a\xc0\x80"
+      "b"},
+     "a??b"},
+    {"ISO-8859-1", {"\xc1\xbf"}, "??"},
+    {"ISO-8859-1", {"\xf5\x80\x80\x80"}, "????"},
+    {"ISO-8859-1", {"\xf4\x8f\xbf\xbf!"}, "?!"},  // U+10FFFF, which the set lacks
 };
 
 TEST(Conversion, LeTexteDansLeJeuDeLaLocale) {

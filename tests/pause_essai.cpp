@@ -6,18 +6,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "console/dialogue.hpp"
 #include "console/ecran.hpp"
 #include "console/lancer.hpp"
 #include "console/sortie.hpp"
-
-namespace {
-console::Dialogue enregistrement;
-}
-
-console::Dialogue& console::dialogue() {
-    return enregistrement;
-}
 
 int main() {
     return console::lancer([] {

@@ -23,7 +23,7 @@ bool TerminalScripte::ecrire(const char* donnees, std::size_t taille) {
     return true;
 }
 
-void TerminalScripte::pause() {
+void TerminalScripte::attendre_touche(std::string_view /*invitation*/) {
     transcript += "<pause>";
 }
 

@@ -32,7 +32,7 @@ class TerminalScripte final : public console::Terminal {
     void oublier_frappe() override { ++oublis; }
     bool pause_attend() const override { return true; }
     bool cls_efface() const override { return true; }
-    void pause() override;
+    void attendre_touche(std::string_view invitation) override;
     void cls() override;
     void finir(int statut) override {
         ++fins;

@@ -55,6 +55,20 @@ const Cas cas[] = {
     {"a key, then ESC", "x\x1b", Etat::echappement},
     {"a key, then a character begun", "x\xc3", Etat::caractere},
     {"a byte that is no UTF-8 lead", "\xff", Etat::entiere},
+    // The lead bytes of utf8.hpp's rule, at both ends of each range, and those that are none.
+    {"C0, no lead byte", "\xc0", Etat::entiere},
+    {"C1, no lead byte", "\xc1", Etat::entiere},
+    {"F5, no lead byte", "\xf5", Etat::entiere},
+    {"F8, no lead byte", "\xf8", Etat::entiere},
+    {"C0 and a continuation byte", "\xc0\x80", Etat::entiere},
+    {"C2, a lead byte", "\xc2", Etat::caractere},
+    {"DF, a lead byte", "\xdf", Etat::caractere},
+    {"E0, a lead byte", "\xe0", Etat::caractere},
+    {"EF, a lead byte", "\xef", Etat::caractere},
+    {"F0, a lead byte", "\xf0", Etat::caractere},
+    {"F4, a lead byte", "\xf4", Etat::caractere},
+    {"U+10FFFF in part", "\xf4\x8f\xbf", Etat::caractere},
+    {"U+10FFFF", "\xf4\x8f\xbf\xbf", Etat::entiere},
     {"a CSI cut by a control byte", "\x1b[1\n", Etat::entiere},
     {"a CSI too long for a key", "\x1b[" + std::string(40, '1'), Etat::entiere},
     {"a CSI with its longest parameters", "\x1b[" + std::string(30, '1'), Etat::echappement},
@@ -153,13 +167,13 @@ TEST(Touche, LeJeuDUneLocaleNonInstallee) {
     ::unsetenv("LC_CTYPE");
     ::unsetenv("LANG");
     ::setenv("LC_ALL", "xx_YY.KOI8-R@variante", 1);
-    EXPECT_EQ(console::posix::jeu_de_la_locale(), "KOI8-R");
+    EXPECT_EQ(console::posix::jeu_de_caracteres(), "KOI8-R");
     ::setenv("LC_ALL", "", 1);
     ::setenv("LC_CTYPE", "xx_YY", 1);
     ::setenv("LANG", "xx_YY.ISO-8859-1", 1);
-    EXPECT_EQ(console::posix::jeu_de_la_locale(), "") << "LC_CTYPE comes before LANG";
+    EXPECT_EQ(console::posix::jeu_de_caracteres(), "") << "LC_CTYPE comes before LANG";
     ::setenv("LC_ALL", "C.UTF-8", 1);
-    EXPECT_EQ(console::posix::codage_de(console::posix::jeu_de_la_locale()), Codage::utf8);
+    EXPECT_EQ(console::posix::codage_de(console::posix::jeu_de_caracteres()), Codage::utf8);
     ::unsetenv("LC_ALL");
     ::unsetenv("LC_CTYPE");
     ::unsetenv("LANG");

@@ -13,7 +13,6 @@
 #include <cstddef>
 
 #include "appels.hpp"
-#include "console/terminal.hpp"
 #include "console/touche.hpp"
 #include "signaux.hpp"
 

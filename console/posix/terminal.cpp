@@ -16,6 +16,7 @@
 
 #include "appels.hpp"
 #include "attente.hpp"
+#include "conversion.hpp"
 #include "locale.hpp"
 #include "question.hpp"
 
@@ -44,10 +45,10 @@ class TerminalPosix final : public Terminal {
     TerminalPosix()
         : entree_terminal_(::isatty(STDIN_FILENO) == 1),
           efface_(::isatty(STDOUT_FILENO) == 1 && terminal_sait_effacer()),
-          jeu_(posix::jeu_de_la_locale()),
-          codage_(posix::codage_de(jeu_)),
-          conversion_(jeu_),
-          conversion_erreur_(jeu_),
+          jeu_de_caracteres_(posix::jeu_de_caracteres()),
+          codage_(posix::codage_de(jeu_de_caracteres_)),
+          conversion_(jeu_de_caracteres_),
+          conversion_erreur_(jeu_de_caracteres_),
           questions_(entree_terminal_) {}
 
     std::size_t lire(char* tampon, std::size_t taille) override {
@@ -55,13 +56,13 @@ class TerminalPosix final : public Terminal {
     }
 
     bool ecrire(const char* donnees, std::size_t taille) override {
-        const std::string_view texte = dans_le_jeu(conversion_, {donnees, taille});
+        const std::string_view texte = converti(conversion_, {donnees, taille});
         questions_.suivre(texte.data(), texte.size());
         return posix::ecrire_tout(STDOUT_FILENO, texte.data(), texte.size());
     }
 
     bool ecrire_erreur(const char* donnees, std::size_t taille) override {
-        const std::string_view texte = dans_le_jeu(conversion_erreur_, {donnees, taille});
+        const std::string_view texte = converti(conversion_erreur_, {donnees, taille});
         return posix::ecrire_tout(STDERR_FILENO, texte.data(), texte.size());
     }
 
@@ -77,29 +78,29 @@ class TerminalPosix final : public Terminal {
     bool pause_attend() const override { return entree_terminal_; }
     bool cls_efface() const override { return efface_; }
 
+    void attendre_touche(std::string_view invitation) override {
+        termios avant{};
+        if (::tcgetattr(STDIN_FILENO, &avant) != 0) {
+            return;  // no terminal to wait on
+        }
+        const std::string invitation_convertie(converti(conversion_, invitation));
+        posix::attendre_une_touche(avant, invitation_convertie, codage_);
+        static_cast<void>(ecrire("\n", 1));
+    }
+
     void cls() override {
         posix::montrer(effacement, sizeof effacement - 1);
         questions_.oublier_ligne();
     }
 
   private:
-    static std::string_view dans_le_jeu(posix::Conversion& conversion, std::string_view texte) {
+    static std::string_view converti(posix::Conversion& conversion, std::string_view texte) {
         return conversion.active() ? conversion.convertir(texte) : texte;
-    }
-
-    bool attendre_touche(std::string_view invitation) override {
-        termios avant{};
-        if (::tcgetattr(STDIN_FILENO, &avant) != 0) {
-            return false;
-        }
-        const std::string invitation_convertie(dans_le_jeu(conversion_, invitation));
-        posix::attendre_une_touche(avant, invitation_convertie, codage_);
-        return true;
     }
 
     bool entree_terminal_;
     bool efface_;                          // standard output is a terminal that TERM says can clear
-    std::string jeu_;                      // the locale's character set, read once at start-up
+    std::string jeu_de_caracteres_;        // the locale's, read once at start-up
     Touche::Codage codage_;                // how the keys come, in that set
     posix::Conversion conversion_;         // how the text goes out, in that set
     posix::Conversion conversion_erreur_;  // the same for standard error, a stream of its own

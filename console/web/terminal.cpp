@@ -54,11 +54,11 @@ class TerminalWeb final : public Terminal {
     void finir(int statut) override { nim_finir(statut); }
 
   protected:
-    bool attendre_touche(std::string_view invitation) override {
+    void attendre_touche(std::string_view invitation) override {
         nim_oublier();
         nim_ecrire(invitation.data(), invitation.size());
         nim_touche();
-        return true;
+        nim_ecrire("\n", 1);
     }
 
   public:

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/touche.hpp"
+#include "console/utf8.hpp"
 
 namespace console {
 namespace {
@@ -68,18 +69,7 @@ bool avec_alt(DWORD etat) {
 // page; a character cut by the end of a write waits in `reste` for the next one.
 bool ecrire_console(HANDLE console, std::string& reste, std::string_view texte) {
     std::string tout = reste + std::string(texte);
-    std::size_t fin = tout.size();
-    // Back over an incomplete last character, at most three bytes.
-    for (std::size_t i = 1; i <= 3 && i <= tout.size(); ++i) {
-        const auto c = static_cast<unsigned char>(tout[tout.size() - i]);
-        if ((c & 0xc0) != 0x80) {
-            const std::size_t longueur = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 1;
-            if (longueur > i) {
-                fin = tout.size() - i;
-            }
-            break;
-        }
-    }
+    const std::size_t fin = utf8::entiers(tout);
     reste = tout.substr(fin);
     if (fin == 0) {
         return true;
@@ -192,13 +182,12 @@ class TerminalWindows final : public Terminal {
         ::SetConsoleCursorPosition(sortie_.handle, origine);
     }
 
-  private:
     // Ctrl-C stays with the console's own handler: it ends the program here too. The
     // characters of the key presses go through the same decoder as a terminal's
     // bytes on POSIX: a console that passes a terminal's input on as characters
     // (Wine's, the virtual-terminal input mode) sends a mouse or focus report as
     // key presses, which end no wait there either.
-    bool attendre_touche(std::string_view invitation) override {
+    void attendre_touche(std::string_view invitation) override {
         ::FlushConsoleInputBuffer(entree_);
         static_cast<void>(ecrire(invitation.data(), invitation.size()));
         Touche touche;
@@ -207,12 +196,12 @@ class TerminalWindows final : public Terminal {
             const DWORD pret =
                 ::WaitForSingleObject(entree_, ms < 0 ? INFINITE : static_cast<DWORD>(ms));
             if (pret == WAIT_TIMEOUT && touche.etat() != Touche::Etat::aucune) {
-                return true;  // nothing more came with the key, or its first byte was alone
+                break;  // nothing more came with the key, or its first byte was alone
             }
             INPUT_RECORD e{};
             DWORD lus = 0;
             if (pret != WAIT_OBJECT_0 || ::ReadConsoleInputW(entree_, &e, 1, &lus) == 0) {
-                return true;  // the console is gone: the next read ends the dialogue
+                break;  // the console is gone: the next read ends the dialogue
             }
             if (lus != 1 || !est_touche(e)) {
                 continue;
@@ -226,8 +215,10 @@ class TerminalWindows final : public Terminal {
                 touche.ajouter_touche();
             }
         }
+        static_cast<void>(ecrire("\n", 1));
     }
 
+  private:
     HANDLE entree_;
     bool entree_console_;
     Flux sortie_;

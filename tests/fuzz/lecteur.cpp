@@ -11,7 +11,8 @@
 #include "terminal_fuzz.hpp"
 
 namespace {
-console::Dialogue enregistrement;
+// The core's own record: this program puts none of its own in place.
+console::Dialogue& enregistrement = console::dialogue();
 
 // The number a line of type 9 stands for, or -1 when the line is not a number.
 long long nombre(std::string_view ligne) {
@@ -40,10 +41,6 @@ void verifier(bool condition) {
     }
 }
 }  // namespace
-
-console::Dialogue& console::dialogue() {
-    return enregistrement;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
     essai::TerminalFuzz t(donnees, taille);

@@ -44,7 +44,7 @@ class TerminalFuzz final : public console::Terminal {
     void oublier_frappe() override {}
     bool pause_attend() const override { return false; }
     bool cls_efface() const override { return false; }
-    void pause() override {}
+    void attendre_touche(std::string_view /*invitation*/) override {}
     void cls() override {}
 
     bool finit_par(std::string_view texte) const {
