@@ -5,26 +5,29 @@
 
 #include <cerrno>
 
+#include "signaux.hpp"
+
 namespace console::posix {
 namespace {
 
-// Waits until `fd` is ready for `evenement` (a non-blocking stream said EAGAIN).
-void patienter(int fd, short evenement) {
+// Waits until `fd` is ready for `evenement` (a non-blocking stream said EAGAIN);
+// false, errno EINTR, when a signal came first.
+bool patienter(int fd, short evenement) {
     pollfd p{fd, evenement, 0};
-    while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
-    }
+    return ::poll(&p, 1, -1) >= 0 || errno != EINTR;
 }
 
 }  // namespace
 
 bool ecrire_tout(int fd, const char* donnees, std::size_t taille) {
     while (taille > 0) {
+        prendre_arret_note();  // one that interrupted the last write, or came during it
         const ssize_t n = ::write(fd, donnees, taille);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            patienter(fd, POLLOUT);
+            static_cast<void>(patienter(fd, POLLOUT));
             continue;
         }
         if (n <= 0) {
@@ -46,7 +49,9 @@ long lire_octets(char* tampon, std::size_t taille) {
         if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
             return n;
         }
-        patienter(STDIN_FILENO, POLLIN);  // a non-blocking input: wait, then read
+        if (!patienter(STDIN_FILENO, POLLIN)) {
+            return -1;  // a non-blocking input, and a signal while it waited
+        }
     }
 }
 

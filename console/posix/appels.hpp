@@ -6,7 +6,8 @@
 // questions; the signals are signaux.hpp's.
 namespace console::posix {
 
-// Writes all the bytes, waiting on a non-blocking stream; false when the output is gone.
+// Writes all the bytes, waiting on a non-blocking stream; false when the output is
+// gone. A stop that interrupts it is taken there (signaux.hpp).
 bool ecrire_tout(int fd, const char* donnees, std::size_t taille);
 
 // Writes to standard output, where nothing can be done about a failure.

@@ -95,8 +95,7 @@ class Signaux {
         sigaddset(&geres_, SIGCONT);
         ::sigprocmask(SIG_BLOCK, &geres_, &masque_avant_);
         ouvert_ = masque_ouvert(masque_avant_);
-        fin_recue = 0;
-        arret_recu = 0;
+        fin_recue = 0;  // a stop noted before the wait is still to take: arret_recu stays
         vues_ = reprises();
         for (int s = 1; s < nombre_signaux; ++s) {
             if (sigismember(&geres_, s) == 1) {
@@ -117,11 +116,6 @@ class Signaux {
 
     Signaux(const Signaux&) = delete;
     Signaux& operator=(const Signaux&) = delete;
-
-    // Puts the handler of a stop signal back after the stop.
-    void reprendre(int signal) {
-        poser(signal, noter_arret);
-    }
 
     // Whether a stop signal may stop the program, by what it was when the wait began.
     bool peut_arreter(int signal) const {
@@ -176,7 +170,6 @@ class AttenteDeTouche {
 
     // Waits for one key: all its bytes, and whatever arrives with them.
     void touche() {
-        bool reprise = false;
         for (;;) {
             const int pret = guetter();
             const int erreur = errno;
@@ -184,11 +177,10 @@ class AttenteDeTouche {
                 if (touche_.etat() != Touche::Etat::aucune) {
                     return;  // the key came before the stop
                 }
-                reprise = true;
                 continue;  // the signals sent while stopped come first
             }
             if (!en_mode_) {
-                entrer_mode(reprise);
+                entrer_mode();
                 if (sans_touche_) {
                     return;  // in the background with no way back to the foreground
                 }
@@ -259,10 +251,7 @@ class AttenteDeTouche {
     bool arreter_l_attente(int signal) {
         const bool etait_en_mode = en_mode_;
         quitter_mode();
-        static_cast<void>(reprise_en_attente());
-        subir(signal);
-        signaux_.reprendre(signal);
-        if (reprise_en_attente()) {
+        if (subir_arret(signal)) {
             return true;
         }
         if (etait_en_mode) {
@@ -290,26 +279,25 @@ class AttenteDeTouche {
     }
 
     // Puts the terminal in the wait's mode, drops what was typed before the
-    // invitation shows, and shows it; after a stop, again on a line of its own.
-    // In the background it stops as a read there would, until the shell's `fg`.
-    void entrer_mode(bool reprise) {
+    // invitation shows, and shows it; after a stop that came once it was shown,
+    // again on a line of its own. In the background it stops as a read there
+    // would, until the shell's `fg`.
+    void entrer_mode() {
         if (!au_premier_plan()) {
             if (!signaux_.peut_arreter(SIGTTIN)) {
                 sans_touche_ = true;  // as a read there fails when the stop is ignored
                 return;
             }
-            static_cast<void>(reprise_en_attente());
-            subir(SIGTTIN);
-            signaux_.reprendre(SIGTTIN);
-            sans_touche_ = !reprise_en_attente();
+            sans_touche_ = !subir_arret(SIGTTIN);
             return;
         }
         ::tcsetattr(STDIN_FILENO, TCSANOW, &attente_);
         en_mode_ = true;
         ::tcflush(STDIN_FILENO, TCIFLUSH);
-        if (reprise) {
+        if (montree_) {
             montrer_en_attente("\n", 1);
         }
+        montree_ = true;
         montrer_en_attente(invitation_.data(), invitation_.size());
     }
 
@@ -350,6 +338,7 @@ class AttenteDeTouche {
     termios attente_;
     bool en_mode_ = false;
     bool sans_touche_ = false;  // in the background, and no stop can bring it back
+    bool montree_ = false;      // the invitation was shown, in whole or in part
 };
 
 }  // namespace

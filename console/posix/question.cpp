@@ -79,7 +79,7 @@ Questions::Questions(bool terminal)
         // Interrupts no call but the questions'; it tells the program's own stop
         // from one the system discarded.
         suivre_reprises(true);
-        suivre_arrets_aux_questions();
+        noter_les_arrets();
     }
 }
 
@@ -114,6 +114,7 @@ std::size_t Questions::lire(char* tampon, std::size_t taille) {
     }
     const MasqueDeLecture attente;
     for (;;) {
+        prendre_arret_note();  // noted while the question waited, or since it was written
         const bool devant = au_premier_plan();
         // In the background the read stops it again first: the question shows after fg.
         if (arrets() != vus_ && devant) {

@@ -31,7 +31,7 @@ class Questions {
     void remontrer_question() const;
 
     bool lisible_;                       // false for an input open for writing only
-    bool suivies_;                       // whether the program stops itself at a question
+    bool suivies_;                       // whether the program takes the stops itself
     std::sig_atomic_t vus_ = 0;          // arrets() when the last write began
     char ligne_[taille_ligne_suivie]{};  // the start of the last line written
     std::size_t ligne_taille_ = 0;       // its length in ligne_

@@ -25,20 +25,39 @@ void suivre_reprises(bool relancer) {
     poser(SIGCONT, compter_reprise, relancer ? SA_RESTART : 0);
 }
 
-// Only async-signal-safe calls. The stop happens when the mask lets SIGTSTP
-// through; the continue's own handler has run by the time that call returns.
-void arreter_a_la_question(int) {
+void noter_arret(int signal) {
+    arret_recu = signal;
+}
+
+void noter_les_arrets() {
+    poser(SIGTSTP, noter_arret);
+}
+
+bool subir_arret(int signal) {
+    sigset_t tenus = seul(signal);
+    sigaddset(&tenus, SIGCONT);
+    sigset_t avant;
+    ::sigprocmask(SIG_BLOCK, &tenus, &avant);
+    static_cast<void>(reprise_en_attente());  // a continue before the stop does not end it
+    poser(signal, SIG_DFL);
+    ::raise(signal);  // held by the mask
+    const sigset_t lui = seul(signal);
+    ::sigprocmask(SIG_UNBLOCK, &lui, nullptr);  // stops here, unless the system discards it
+    ::sigprocmask(SIG_BLOCK, &lui, nullptr);
+    poser(signal, noter_arret);
+    const bool repris = reprise_en_attente();
+    ::sigprocmask(SIG_SETMASK, &avant, nullptr);
+    return repris;
+}
+
+void prendre_arret_note() {
+    if (arret_recu == 0) {
+        return;
+    }
+    const int s = arret_recu;
+    arret_recu = 0;
     const int erreur = errno;
-    const std::sig_atomic_t avant = compte_reprises;
-    poser(SIGTSTP, SIG_DFL);
-    ::raise(SIGTSTP);  // held: the signal is blocked in its own handler
-    sigset_t les_deux = seul(SIGTSTP);
-    sigaddset(&les_deux, SIGCONT);
-    sigset_t tenu;
-    ::sigprocmask(SIG_UNBLOCK, &les_deux, &tenu);
-    ::sigprocmask(SIG_SETMASK, &tenu, nullptr);
-    suivre_arrets_aux_questions();
-    if (compte_reprises != avant) {
+    if (subir_arret(s)) {
         compte_arrets = (compte_arrets + 1) & 0x7fff;
     }
     errno = erreur;
@@ -46,14 +65,6 @@ void arreter_a_la_question(int) {
 
 std::sig_atomic_t arrets() {
     return compte_arrets;
-}
-
-void suivre_arrets_aux_questions() {
-    poser(SIGTSTP, arreter_a_la_question, SA_RESTART);
-}
-
-void noter_arret(int signal) {
-    arret_recu = signal;
 }
 
 bool arret_permis(int signal, const struct sigaction& action, const sigset_t& masque) {

@@ -5,26 +5,32 @@
 #include <csignal>
 
 // The stop and the continue (SIGTSTP, SIGCONT) at the terminal's two waits: the key
-// wait (attente.cpp) and a question (question.cpp). Their handlers, where they are
-// installed, whether a stop may stop the program, and the mask that lets them in.
+// wait (attente.cpp) and a question (question.cpp), and between them. One model
+// for both: the handlers only note, and the program takes the stop itself, where
+// it can leave the terminal as it should be.
 //
-//              SIGTSTP (Ctrl-Z)            SIGCONT (fg)
-//   waiting ---------------------> stopped -------------> continued
-//      ^                                                     |
-//      +-----------------------------------------------------+
-//         the wait shown again: the key wait in its mode again, its
-//         invitation on a line of its own; a question on a line of its own
+//              SIGTSTP (Ctrl-Z)          taken               SIGCONT (fg)
+//   waiting -------------------> noted ---------> stopped -------------> continued
+//      ^                                                                   |
+//      +-------------------------------------------------------------------+
+//         the wait shown again: the key wait in its mode again, its invitation
+//         on a line of its own; a question on a line of its own
 //
-// - At the key wait, noter_arret notes SIGTSTP (and SIGTTIN, SIGTTOU); the wait
-//   itself restores the terminal, stops with the default action, and on the
-//   continue goes back to its mode. A stop it cannot catch (SIGSTOP) is told by
-//   the continue alone, which it sees as a SIGCONT with no stop of its own.
-// - At a question, arreter_a_la_question stops the program itself, the terminal
-//   untouched (the driver keeps canonical mode), and counts the stop once a
-//   continue has ended it: the question is shown again after it.
-// - compter_reprise counts every SIGCONT, at both waits. A continue with no stop
-//   before it shows nothing; a stop that the system discards (an orphaned group,
-//   the first process of a PID namespace) is no stop: no continue follows it.
+// - noter_arret notes SIGTSTP (and, at the key wait, SIGTTIN and SIGTTOU), with
+//   no SA_RESTART, so that it ends the call the program waits in.
+// - The key wait takes a stop noted before it or during it: it restores the
+//   terminal, stops, and on the continue goes back to its mode. A stop it cannot
+//   catch (SIGSTOP) is told by the continue alone, which it sees as a SIGCONT with
+//   no stop of its own.
+// - Elsewhere the stop is taken where the program waits next: at a question's
+//   wait for input, in a write (a held or a full output), before the next write;
+//   the terminal is left as it is (the driver keeps canonical mode), and the stop
+//   is counted once a continue has ended it: a question written before it is
+//   shown again after it.
+// - subir_arret is the stop itself, at both: the signal's default action, the
+//   handler put back. A continue with no stop before it shows nothing; a stop that
+//   the system discards (an orphaned group, the first process of a PID namespace)
+//   is no stop: no continue follows it.
 // - A stop signal ignored or blocked when the program began stays so (arret_permis):
 //   the waits never stop on it.
 namespace console::posix {
@@ -38,17 +44,22 @@ std::sig_atomic_t reprises();
 // interrupts start again (SA_RESTART), as everywhere but inside a question's wait.
 void suivre_reprises(bool relancer);
 
-// SIGTSTP's handler at a question: stops with the default action, and counts the
-// stops that a continue ended, which arrets() tells.
-void arreter_a_la_question(int);
-std::sig_atomic_t arrets();
-
-// Installs arreter_a_la_question for SIGTSTP, the one place it is.
-void suivre_arrets_aux_questions();
-
-// The stop signal noted by the key wait (SIGTSTP, SIGTTIN or SIGTTOU), 0 none; its handler.
+// The stop signal noted (SIGTSTP; at the key wait SIGTTIN or SIGTTOU too), 0 none;
+// its handler.
 extern volatile std::sig_atomic_t arret_recu;
 void noter_arret(int signal);
+
+// Installs noter_arret for SIGTSTP, the one place it is outside the key wait.
+void noter_les_arrets();
+
+// Stops the program by a stop signal's default action, then puts noter_arret back;
+// true when a continue ended the stop, false when the system discarded it.
+bool subir_arret(int signal);
+
+// Outside the key wait: takes the stop noted, if any, and counts it once a
+// continue has ended it, which arrets() tells; errno is kept.
+void prendre_arret_note();
+std::sig_atomic_t arrets();
 
 // Whether a stop signal may stop the program: not when `action` (its disposition)
 // ignores it or `masque` blocks it, as the shell that started the program meant.

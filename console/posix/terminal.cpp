@@ -19,6 +19,7 @@
 #include "conversion.hpp"
 #include "locale.hpp"
 #include "question.hpp"
+#include "signaux.hpp"
 
 namespace console {
 namespace {
@@ -56,6 +57,7 @@ class TerminalPosix final : public Terminal {
     }
 
     bool ecrire(const char* donnees, std::size_t taille) override {
+        posix::prendre_arret_note();  // a stop before the text goes out shows it once
         const std::string_view texte = converti(conversion_, {donnees, taille});
         questions_.suivre(texte.data(), texte.size());
         return posix::ecrire_tout(STDOUT_FILENO, texte.data(), texte.size());
