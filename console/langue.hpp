@@ -19,13 +19,17 @@ struct Locale {
 // Whether the output can show a language's letters.
 using Montrable = std::function<bool(Langue)>;
 
-// The language by gettext's rules: the locale is the first non-empty of LC_ALL,
-// LC_MESSAGES and LANG, and C or POSIX (C.UTF-8 too) means French, LANGUAGE then
-// ignored. Otherwise the first of LANGUAGE's entries, the locale, then the
-// platform's own (`systeme`, colon-separated: the interface's language on Windows,
-// navigator.languages in a page) whose language part is fr, or one of the list's
-// that `montrable` says the output can show, decides; none, French (whose texts
-// are ASCII). A malformed value is just not a match.
+// The language, by the program's own rule: close to gettext's, and not the same
+// on purpose. The locale is the first non-empty of LC_ALL, LC_MESSAGES and LANG,
+// and C or POSIX (every C.codeset too, C.UTF-8 included, where gettext honours
+// LANGUAGE) means French, LANGUAGE then ignored. Otherwise the first of LANGUAGE's
+// entries (which count with no locale variable set, where gettext ignores them),
+// the locale, then the platform's own (`systeme`, colon-separated: the interface's
+// language on Windows, navigator.languages in a page) whose language part is fr,
+// or one of the list's that `montrable` says the output can show (gettext would
+// show the others' letters as "?"), decides; none, French (whose texts are ASCII).
+// No locale need be installed: the catalogues are in the program. A malformed
+// value is just not a match.
 Langue choisir_langue(const Locale& variables, std::string_view systeme,
                       const Montrable& montrable);
 

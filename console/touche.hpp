@@ -44,7 +44,7 @@ class Touche {
     EnCours en_cours_ = EnCours::rien;
     bool touche_vue_ = false;  // a whole key among the bytes so far
     int phase_ = 0;            // in a sequence: after ESC, in ESC [, one final due, a mouse report
-    int reste_ = 0;            // bytes still due: of a character, a mouse report; of ESC [, allowed
+    int reste_ = 0;            // bytes still due: of a UTF-8 character, or of an X10 mouse report
     static constexpr std::size_t longueur_csi = 32;  // no key or report sends a longer CSI
     char parametres_[longueur_csi] = {};             // of ESC [: the bytes before the final one
     std::size_t nombre_parametres_ = 0;
