@@ -76,8 +76,9 @@ bool ouverte_en_lecture() {
 Questions::Questions(bool terminal)
     : lisible_(ouverte_en_lecture()), suivies_(terminal && arret_permis_maintenant(SIGTSTP)) {
     if (suivies_) {
-        // Interrupts no call but the questions'; it tells the program's own stop
-        // from one the system discarded.
+        // Interrupts no call but the questions'. Caught, a continue is never
+        // discarded (even one the program inherited ignored): subir_arret finds
+        // it held, which tells the program's own stop from one the system discarded.
         suivre_reprises(true);
         noter_les_arrets();
     }

@@ -57,7 +57,7 @@ class TerminalPosix final : public Terminal {
     }
 
     bool ecrire(const char* donnees, std::size_t taille) override {
-        posix::prendre_arret_note();  // a stop before the text goes out shows it once
+        posix::prendre_arret_note();  // one noted before the text: no question shown again for it
         const std::string_view texte = converti(conversion_, {donnees, taille});
         questions_.suivre(texte.data(), texte.size());
         return posix::ecrire_tout(STDOUT_FILENO, texte.data(), texte.size());
