@@ -35,14 +35,24 @@ endforeach()
 list(JOIN langues_paquet "\n" linguas_paquet)
 file(WRITE ${NIM_PO_PAQUET}/LINGUAS "${linguas_paquet}\n")
 
+# msgfmt is looked for again at install time when the configure found none (gettext
+# installed since), and its lack stops the install before it copies a file: the
+# first install rule, none being in the folders added before this one.
+install(CODE "
+    set(NIM_MSGFMT [[${NIM_MSGFMT}]])
+    if(NOT EXISTS \"\${NIM_MSGFMT}\")
+        unset(NIM_MSGFMT)
+        find_program(NIM_MSGFMT msgfmt)
+    endif()
+    if(NOT NIM_MSGFMT)
+        message(FATAL_ERROR \"gettext's msgfmt, which merges the menu entries' and metainfo's \"
+                            \"translations, is missing (Debian's gettext): nothing was installed\")
+    endif()")
+
 # Merges the translations into a desktop file or a metainfo (`genre`: desktop or xml).
 function(traduire genre modele sortie)
-    install(CODE "
-        if(NOT EXISTS [[${NIM_MSGFMT}]])
-            message(FATAL_ERROR \"gettext's msgfmt is needed to install the translated menu entries and metainfo\")
-        endif()
-        execute_process(COMMAND [[${NIM_MSGFMT}]] --${genre} [[--template=${modele}]] -d [[${NIM_PO_PAQUET}]]
-                                -o [[${sortie}]] COMMAND_ERROR_IS_FATAL ANY)")
+    install(CODE "execute_process(COMMAND \"\${NIM_MSGFMT}\" --${genre} [[--template=${modele}]]
+                                  -d [[${NIM_PO_PAQUET}]] -o [[${sortie}]] COMMAND_ERROR_IS_FATAL ANY)")
 endfunction()
 
 # A game's menu entry names the installed program by its absolute path, written at

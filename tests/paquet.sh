@@ -85,6 +85,22 @@ done
 desktop-file-validate "$travail"/dest/opt/nim/share/applications/*.desktop
 echo "install under a prefix: ok, menu entries valid"
 
+# Without gettext's msgfmt the install stops before it copies a file, rather than
+# leave a prefix half installed: a tree configured with none, installed with a PATH
+# that has none. It is not built, so that a rule run before the check fails too, on
+# its missing file.
+cmake -S . -B "$travail/sans-msgfmt" -DNIM_MSGFMT="$travail/nulle-part" >"$travail/sans-msgfmt.log" 2>&1 ||
+    { cat "$travail/sans-msgfmt.log"; exit 1; }
+mkdir "$travail/chemin-vide"
+if env PATH="$travail/chemin-vide" "$(command -v cmake)" --install "$travail/sans-msgfmt" \
+        --prefix "$travail/sans" >"$travail/sans-msgfmt.log" 2>&1; then
+    echo "the install went on without msgfmt"; exit 1
+fi
+grep -q "msgfmt.*nothing was installed" <(tr -s '\n' ' ' < "$travail/sans-msgfmt.log") ||
+    { cat "$travail/sans-msgfmt.log"; echo "the failed install names no msgfmt"; exit 1; }
+[ ! -e "$travail/sans" ] || { echo "the install without msgfmt left:"; (cd "$travail/sans" && find .); exit 1; }
+echo "install without msgfmt: stopped, naming it, before any file"
+
 # Every language's texts, from its catalogues: the menu entries, the metainfo and
 # the manual pages (English in man6/, which man takes in no language).
 python3 tests/e2e/paquet_langues.py "$travail/dest/opt/nim" . >"$travail/langues.log" ||
