@@ -152,9 +152,19 @@ def en_console(windows, env):
 
 def preparer_prefixe(env):
     """Makes the Wine prefix that `env` names ready, once, before any program runs in
-    it: the one place the harnesses and the benchmark boot one."""
-    subprocess.run(["wineboot", "-i"], env=env, check=True, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, timeout=300)
+    it: the one place the harnesses and the benchmark boot one. What Wine says then (a
+    fresh prefix's notes on its missing 32-bit half and X server, which these console
+    programs need neither of) goes to wineboot.log in the prefix, and is shown if the
+    boot fails."""
+    prefixe = env.get("WINEPREFIX") or os.path.join(env.get("HOME", "/"), ".wine")
+    journal = os.path.join(prefixe, "wineboot.log")
+    os.makedirs(prefixe, exist_ok=True)
+    with open(journal, "w+b") as sortie:
+        fini = subprocess.run(["wineboot", "-i"], env=env, stdout=sortie, stderr=subprocess.STDOUT, timeout=300)
+        if fini.returncode != 0:
+            sortie.seek(0)
+            sys.stdout.write(sortie.read().decode(errors="replace"))
+            raise RuntimeError(f"wineboot -i: status {fini.returncode} (its output above, and in {journal})")
 
 
 def main():
