@@ -13,6 +13,13 @@ const encodeur = new TextEncoder();
 const modificateurs = new Set(["Shift", "Control", "Alt", "AltGraph", "Meta", "CapsLock",
                                "NumLock", "ScrollLock", "Fn", "FnLock", "Hyper", "Super"]);
 const LIGNES_PAR_BLOC = 64;
+// The log keeps a terminal's scrollback: its last LIGNES_MAX lines. A test sets a
+// lower cap by the address (?lignes=200): never a higher one, nor under two blocks.
+const LIGNES_MAX = 10000;
+const lignes_max = (() => {
+    const n = Number(new URLSearchParams(location.search).get("lignes"));
+    return Number.isInteger(n) && n >= 2 * LIGNES_PAR_BLOC && n < LIGNES_MAX ? n : LIGNES_MAX;
+})();
 
 // The page's own texts, in the language that the game chose (Nim.langue): TEXTES,
 // made from the pages' catalogue (po/page.pot) by page.py, one object a language.
@@ -31,7 +38,10 @@ let frappe_de_pause = false;
 let bloc = null;     // the block that takes the next line
 let ligne = null;    // the line being written, until its line end
 let lignes_du_bloc = 0;
-let lignes_recentes = [];  // the lines since the last answer, key wait or clear
+let lignes_tenues = 0;      // the lines the log holds, in all its blocks
+let apres_la_prose = true;  // the last line ended is prose: a block may end there
+let lignes_recentes = [];   // the lines since the last answer, key wait or clear
+let decrites = [];          // the lines that describe the field, each with its id
 
 // A board line (the matches, the binary or arithmetic help, a separator, a heap's
 // digits) is a picture and never wraps; prose, which holds a tab or words, does.
@@ -39,8 +49,10 @@ function est_plateau(texte) {
     return !texte.includes("\t") && (/[|=*]/.test(texte) || /^ *[0-9][ 0-9]*\n?$/.test(texte));
 }
 
+// A full block ends only after a line of prose: a board (its lines and the blank
+// lines between them) never straddles two, so the log never begins inside one.
 function nouvelle_ligne() {
-    if (bloc === null || lignes_du_bloc === LIGNES_PAR_BLOC) {
+    if (bloc === null || (lignes_du_bloc >= LIGNES_PAR_BLOC && apres_la_prose)) {
         bloc = document.createElement("div");
         bloc.className = "bloc";
         journal.append(bloc);
@@ -49,7 +61,27 @@ function nouvelle_ligne() {
     ligne = document.createElement("span");
     bloc.append(ligne);
     lignes_du_bloc++;
+    lignes_tenues++;
     lignes_recentes.push(ligne);
+    if (lignes_tenues > lignes_max) {
+        elaguer();
+    }
+}
+
+// Past the cap the oldest blocks go, never the one being written: the log's size
+// and the cost of a line stay flat however long the session.
+function elaguer() {
+    let parti = false;
+    while (lignes_tenues > lignes_max && journal.firstElementChild !== bloc) {
+        const ancien = journal.firstElementChild;
+        lignes_tenues -= ancien.childElementCount;
+        ancien.remove();
+        parti = true;
+    }
+    if (parti) {
+        lignes_recentes = lignes_recentes.filter((l) => l.isConnected);
+        decrites = decrites.filter((l) => l.isConnected);
+    }
 }
 
 function montrer(texte) {
@@ -63,6 +95,7 @@ function montrer(texte) {
         ligne.append(texte.slice(debut, fin));
         ligne.className = est_plateau(ligne.textContent) ? "plateau" : "";
         if (saut !== -1) {
+            apres_la_prose = ligne.className === "" && ligne.textContent.trim() !== "";
             ligne = null;
         }
         debut = fin;
@@ -82,6 +115,10 @@ function suivre_la_fin() {
         requestAnimationFrame(() => {
             suivi_prevu = false;
             journal.scrollTop = journal.scrollHeight;
+            if (pression !== null) {  // the page's own scroll is none of the press's
+                pression.haut = journal.scrollTop;
+                pression.gauche = journal.scrollLeft;
+            }
         });
     }
 }
@@ -90,17 +127,24 @@ function effacer() {
     journal.textContent = "";
     bloc = null;
     ligne = null;
+    lignes_tenues = 0;
+    apres_la_prose = true;
     lignes_recentes = [];
-    champ.removeAttribute("aria-describedby");
+    decrire([]);
 }
 
-// The lines of the question that the field answers: back from its last line, over
-// single blank lines, to a board, a paragraph break (two blank lines), or the last
-// answer, key wait or clear.
-function lignes_de_la_question() {
+// The lines of the question that the field answers, or of a key wait's invitation
+// with what it follows ("the machine takes 3 matches"): back from the last line (the
+// invitation's always), over single blank lines, to a board, a paragraph break (two
+// blank lines), or the last answer, key wait or clear.
+function lignes_de_la_question(pause) {
     const question = [];
     let blanches = 0;
-    for (let i = lignes_recentes.length - 1; i >= 0 && blanches < 2; i--) {
+    const derniere = lignes_recentes.length - 1;
+    if (pause && derniere >= 0) {
+        question.push(lignes_recentes[derniere]);
+    }
+    for (let i = question.length > 0 ? derniere - 1 : derniere; i >= 0 && blanches < 2; i--) {
         const texte = lignes_recentes[i].textContent;
         if (texte.trim() === "") {
             blanches = question.length > 0 ? blanches + 1 : blanches;
@@ -114,18 +158,27 @@ function lignes_de_la_question() {
     return question;
 }
 
-// The state shows on the body, for the style (and for whoever drives the page). The
-// field is described by the question it answers, so that focusing it says all of it.
-function attendre(genre) {
-    document.body.dataset.attente = genre;
-    for (const ancienne of document.querySelectorAll("[id^=question-]")) {
+// The field described by `lignes`, which take ids; the lines it was described by
+// before lose theirs.
+function decrire(lignes) {
+    for (const ancienne of decrites) {
         ancienne.removeAttribute("id");
     }
-    if (genre === "ligne") {
-        const question = lignes_de_la_question();
-        question.forEach((l, i) => { l.id = `question-${i}`; });
-        champ.setAttribute("aria-describedby", question.map((l) => l.id).join(" "));
+    decrites = lignes;
+    lignes.forEach((l, i) => { l.id = `question-${i}`; });
+    if (lignes.length > 0) {
+        champ.setAttribute("aria-describedby", lignes.map((l) => l.id).join(" "));
+    } else {
+        champ.removeAttribute("aria-describedby");
     }
+}
+
+// The state shows on the body, for the style (and for whoever drives the page). The
+// field is described by the question it answers, or at a key wait by its invitation,
+// so that focusing it says all of it.
+function attendre(genre) {
+    document.body.dataset.attente = genre;
+    decrire(lignes_de_la_question(genre === "touche"));
     return new Promise((suite) => { attente = {genre, suite}; });
 }
 
@@ -139,10 +192,11 @@ function reprendre(valeur) {
 
 const Nim = {
     ecrire(octets) { montrer(decodeur.decode(octets, {stream: true})); },
-    // At most `taille` bytes of the next line typed, its line end included.
+    // At most `taille` bytes of the next line typed (or pasted), its line end included.
     async lire(taille) {
         if (reste.length === 0) {
-            const ligne_tapee = await attendre("ligne");
+            const ligne_tapee = ligne_collee() ?? await attendre("ligne");
+            lignes_recentes = [];
             montrer(ligne_tapee + "\n");
             reste = encodeur.encode(ligne_tapee + "\n");
         }
@@ -150,7 +204,10 @@ const Nim = {
         reste = reste.subarray(octets.length);
         return octets;
     },
+    // A key wait drops what is left of a paste, as the console drops what was typed
+    // ahead of a pause (attendre_touche calls oublier first).
     async touche() {
+        collage = null;
         await attendre("touche");
         champ.value = "";
     },
@@ -181,6 +238,44 @@ const Nim = {
 };
 
 const en_attente_de = (genre) => attente !== null && attente.genre === genre;
+
+// A paste of several lines goes as a terminal takes it (the field alone would join
+// them): each line answers the next question, as if typed, and what follows the last
+// line end stays in the field. What is left is the pasted text and a place in it.
+const FIN_DE_LIGNE = /\r\n|\n|\r/g;
+let collage = null;  // {texte, position, reste, apres}: the lines, then the field's text
+
+function ligne_collee() {
+    if (collage === null) {
+        return null;
+    }
+    FIN_DE_LIGNE.lastIndex = collage.position;
+    const fin = FIN_DE_LIGNE.exec(collage.texte);
+    if (fin === null) {
+        champ.value = collage.reste + collage.apres;
+        champ.setSelectionRange(collage.reste.length, collage.reste.length);
+        collage = null;
+        return null;
+    }
+    const suivante = collage.texte.slice(collage.position, fin.index);
+    collage.position = fin.index + fin[0].length;
+    return suivante;
+}
+
+champ.addEventListener("paste", (e) => {
+    const texte = e.clipboardData?.getData("text/plain") ?? "";
+    if (!en_attente_de("ligne") || !/[\r\n]/.test(texte)) {
+        return;
+    }
+    e.preventDefault();
+    // The paste takes the selection's place, as typing would.
+    const tout = champ.value.slice(0, champ.selectionStart ?? champ.value.length) + texte;
+    const apres = champ.value.slice(champ.selectionEnd ?? champ.value.length);
+    const lignes_finies = Math.max(tout.lastIndexOf("\n"), tout.lastIndexOf("\r")) + 1;
+    collage = {texte: tout.slice(0, lignes_finies), position: 0, reste: tout.slice(lignes_finies), apres};
+    champ.value = "";
+    reprendre(ligne_collee());
+});
 
 // Keys that belong to the browser: with Ctrl, Alt or Meta (AltGr types a character),
 // and the function keys.
@@ -269,13 +364,17 @@ champ.addEventListener("input", (e) => {
 // A tap or a click ends a key wait: a short press and release that does not move.
 // A swipe or a drag scrolls or selects (a touch that pans is cancelled), a long
 // press selects, a press on the log's scrollbar moves it: none of them ends the wait.
+// The release judges, whatever came between: near the press, the log not scrolled
+// (WebKitGTK's overlay scrollbar is the log itself to a press, its drag no move).
 const TAPE_MS = 500;
 const TAPE_PX = 10;
-let pression = null;  // the press that may be a tap: {id, x, y, t}
+let pression = null;  // the press that may be a tap: {id, x, y, t, haut, gauche}
 document.addEventListener("pointerdown", (e) => {
     const sur_la_barre = e.target === journal && (e.offsetX > journal.clientWidth || e.offsetY > journal.clientHeight);
     pression = en_attente_de("touche") && e.isPrimary && !sur_la_barre
-        ? {id: e.pointerId, x: e.clientX, y: e.clientY, t: e.timeStamp} : null;
+        ? {id: e.pointerId, x: e.clientX, y: e.clientY, t: e.timeStamp,
+           haut: journal.scrollTop, gauche: journal.scrollLeft}
+        : null;
 }, true);
 document.addEventListener("pointermove", (e) => {
     if (pression?.id === e.pointerId && Math.hypot(e.clientX - pression.x, e.clientY - pression.y) > TAPE_PX) {
@@ -288,7 +387,9 @@ for (const fin_de_pression of ["pointercancel", "dragstart"]) {
 document.addEventListener("pointerup", (e) => {
     const p = pression;
     pression = null;
-    if (p?.id === e.pointerId && e.timeStamp - p.t < TAPE_MS && en_attente_de("touche")) {
+    if (p?.id === e.pointerId && e.timeStamp - p.t < TAPE_MS && en_attente_de("touche") &&
+        Math.hypot(e.clientX - p.x, e.clientY - p.y) <= TAPE_PX &&
+        journal.scrollTop === p.haut && journal.scrollLeft === p.gauche) {
         e.preventDefault();
         reprendre();
     }
@@ -308,6 +409,7 @@ window.addEventListener("resize", suivre_la_fin);
 // last lines stay in view.
 function terminer(statut) {
     attente = null;
+    collage = null;
     delete document.body.dataset.attente;
     document.body.dataset.statut = String(statut);
     champ.disabled = true;
