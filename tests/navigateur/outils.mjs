@@ -159,3 +159,49 @@ export async function derouler(page, reponses) {
     }
 }
 
+
+// Ctrl and a key, as a person presses a shortcut.
+export async function raccourci(page, touche) {
+    await page.keyboard.down("Control");
+    await page.keyboard.press(touche);
+    await page.keyboard.up("Control");
+}
+
+// Puts `texte` on the system's clipboard as a person does: selected in a text area
+// of its own (then gone), and Ctrl+C; the copy hands over the text itself, whose line
+// ends a text area would make all LF. The focus goes back to the answer field.
+export async function mettre_au_presse_papiers(page, texte) {
+    await page.evaluate((t) => {
+        const zone = document.createElement("textarea");
+        zone.id = "presse-papiers";
+        zone.value = t;
+        zone.addEventListener("copy", (e) => {
+            e.clipboardData.setData("text/plain", t);
+            e.preventDefault();
+        });
+        document.body.append(zone);
+        zone.focus();
+        zone.select();
+    }, texte);
+    await raccourci(page, "c");
+    await page.evaluate(() => {
+        document.getElementById("presse-papiers").remove();
+        document.getElementById("reponse").focus();
+    });
+}
+
+// What the clipboard holds, pasted by Ctrl+V into a text area of its own (then gone).
+export async function presse_papiers(page) {
+    await page.evaluate(() => {
+        const zone = document.createElement("textarea");
+        zone.id = "presse-papiers";
+        document.body.append(zone);
+        zone.focus();
+    });
+    await raccourci(page, "v");
+    return page.evaluate(() => {
+        const zone = document.getElementById("presse-papiers");
+        zone.remove();
+        return zone.value;
+    });
+}

@@ -74,7 +74,8 @@ class Clavier {
     async press(nom) { await this.session.actions().keyDown(touche(nom)).keyUp(touche(nom)).perform(); }
     async down(nom) { await this.session.actions().keyDown(touche(nom)).perform(); }
     async up(nom) { await this.session.actions().keyUp(touche(nom)).perform(); }
-    async type(texte) { await this.session.actions().sendKeys(texte).perform(); }
+    // A line end is Enter, as puppeteer types it.
+    async type(texte) { await this.session.actions().sendKeys(texte.replaceAll("\n", Key.ENTER)).perform(); }
 }
 
 class Souris {
