@@ -300,6 +300,68 @@ async function barre_a_la_pause(navigateur, source) {
     await bureau.close();
 }
 
+// Presses at a key wait that end far from where they began, or across which the log
+// scrolled, each as an engine sends it: the scrollbar's thumb dragged (Firefox's and
+// WebKitGTK's overlay one is a press on the log itself, whose drag sends no move;
+// Chromium's, shown for this case, stands beside the log), the wheel turned while the
+// button is down, and in Chromium a release far from the press with no move between
+// (its own protocol sends just that). `defile`: whether the press scrolls the log.
+const PRESSIONS = {
+    barre: {defile: true, presser: async (page, b) => {
+        await page.mouse.move(b.barre, b.pouce);
+        await page.mouse.down();
+        // Quick, as a flick of the thumb is: a slow press is no tap whatever it does.
+        await page.mouse.move(b.barre, b.pouce - 100, {steps: 2});
+        await page.mouse.up();
+    }},
+    molette: {defile: true, presser: async (page, b) => {
+        await page.mouse.move(b.x, b.y);
+        await page.mouse.down();
+        const avant = await position(page);
+        await page.mouse.wheel({deltaY: -200});
+        await page.waitForFunction((p) => document.getElementById("journal").scrollTop !== p, {timeout: 2000}, avant)
+            .catch(() => {});
+        await page.mouse.up();
+    }},
+    lachee_loin: {defile: false, moteurs: ["chromium"], presser: async (page, b) => {
+        const cdp = await page.createCDPSession();
+        const bouton = {button: "left", clickCount: 1};
+        await cdp.send("Input.dispatchMouseEvent", {type: "mousePressed", x: b.x, y: b.y, buttons: 1, ...bouton});
+        await cdp.send("Input.dispatchMouseEvent", {type: "mouseReleased", x: b.x, y: b.y - 100, buttons: 0, ...bouton});
+    }},
+};
+
+// None of those presses ends the wait; then one click on the log ends one.
+async function pression_defilante(navigateur, source) {
+    const {page} = await a_la_pause(navigateur, source, {viewport: {width: 800, height: 300}});
+    const avant = await invitations(page);
+    for (const [nom, pression] of Object.entries(PRESSIONS)) {
+        if (pression.moteurs !== undefined && !pression.moteurs.includes(MOTEUR)) {
+            continue;
+        }
+        await page.evaluate(() => { document.getElementById("journal").scrollTop = 1e6; });
+        await deux_images(page);
+        const b = await page.$eval("#journal", (e) => {
+            const r = e.getBoundingClientRect();
+            const barre = e.offsetWidth - e.clientWidth;
+            // The thumb, at the bottom of the track (the log shows its end).
+            const pouce = e.clientHeight * e.clientHeight / e.scrollHeight;
+            return {x: r.left + r.width / 2, y: r.top + r.height / 2, barre: r.right - Math.max(barre / 2, 3),
+                    pouce: r.top + e.clientHeight - Math.max(barre, 3) - pouce / 2};
+        });
+        const bas = await position(page);
+        verifier(bas > 0, "the log does not overflow: nothing to scroll");
+        await pression.presser(page, b);
+        await page.evaluate(() => new Promise((fait) => setTimeout(fait, 100)));
+        verifier(await etat(page) === "touche" && await invitations(page) === avant, `${nom}: the press ended the key wait`);
+        const apres = await position(page);
+        verifier(!pression.defile || apres < bas, `${nom}: the press did not scroll the log (${apres} px, was ${bas})`);
+    }
+    await page.click("#journal");
+    verifier(await etat(page) === "touche" && await invitations(page) === avant + 1, "a click did not end one wait");
+    await page.close();
+}
+
 // A question over two lines: the field is described by both.
 async function question_sur_deux_lignes(navigateur, source) {
     const {page} = await ouvrir(navigateur, source);
@@ -315,4 +377,5 @@ async function question_sur_deux_lignes(navigateur, source) {
 }
 
 export const CLAVIER = {repetitions, raccourcis, focus, composition, defilement, defilement_ctrl,
-                        clavier_virtuel, defilement_a_la_pause, barre_a_la_pause, question_sur_deux_lignes};
+                        clavier_virtuel, defilement_a_la_pause, barre_a_la_pause, pression_defilante,
+                        question_sur_deux_lignes};

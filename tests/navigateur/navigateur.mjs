@@ -4,14 +4,21 @@
 //
 // usage: node navigateur.mjs partie PAGE ENTREE SORTIE   a scripted game, checked at every step
 //        node navigateur.mjs telephone PAGE ENTREE SORTIE the same on a phone, by taps and typing
+//        node navigateur.mjs collage PAGE ENTREE SORTIE N FIN  the first N answers pasted at once, each
+//                                                         ended by FIN (lf, crlf, cr), then the game on
+//        node navigateur.mjs collage_long PAGE            10,000 lines pasted at once: each an answer
 //        node navigateur.mjs chargement PAGE              the page as it loads
 //        node navigateur.mjs horloge PAGE ENTREE          the clock seeds the machine's chance
 //        node navigateur.mjs archive ZIP                  the zip's index opens both games
 //        node navigateur.mjs plateaux PAGE ECRAN          boards whole on a phone (pixel5, etroit)
 //        node navigateur.mjs fin_zoomee PAGE ENTREE       at 200% zoom the end leaves the last answer seen
+//        node navigateur.mjs journal_borne PAGE           2,000 answers in a log capped low: bounded, whole
+//                                                         boards, copy, Ctrl+Home and the end as ever
+//        node navigateur.mjs impression PAGE ENTREE       a whole game printed: every line of the log on paper
 //        node navigateur.mjs clavier CAS PAGE             keys and focus (repetitions, raccourcis,
 //                                                         focus, composition, defilement)
 //        node navigateur.mjs accessibilite PAGE ENTREE ECRAN  axe-core at every moment (bureau, pixel5)
+//        node navigateur.mjs descriptions PAGE ENTREE     the field's description at every question and key wait
 //        node navigateur.mjs hebergement ZIP              the site hosted: offline, installable, policies
 //        node navigateur.mjs nouvelle_release ZIP ENTETE  a new release reaches the installed site
 //                                                         (ENTETE: aucun, max-age, no-cache)
@@ -45,15 +52,15 @@ import {tmpdir} from "node:os";
 import {basename, join} from "node:path";
 import {pathToFileURL} from "node:url";
 
-import {accessibilite} from "./accessibilite.mjs";
+import {accessibilite, descriptions} from "./accessibilite.mjs";
 import {MOTEUR, lancer, puppeteer} from "./chromium.mjs";
 import {CLAVIER} from "./clavier.mjs";
 import {LANGUES, SANS_LANGUE, environnement_en_locale} from "./locale.mjs";
 import {adresses_propres, attendre_que, deballer, hebergement, nouvelle_release, politique_de_la_page,
         politique_des_hotes, promesse_hors_ligne, servir_en_notant} from "./hebergement.mjs";
-import {fin_zoomee, plateaux, verifier_les_lignes} from "./mise_en_page.mjs";
-import {Echec, HORLOGE, INVITATION, derniere_ligne, derouler, dossiers, ecart, etat, journal,
-        lignes, ouvrir, poids_max, texte_du_catalogue, verifier} from "./outils.mjs";
+import {fin_zoomee, impression, journal_borne, plateaux, verifier_les_lignes} from "./mise_en_page.mjs";
+import {Echec, HORLOGE, INVITATION, derniere_ligne, derouler, dossiers, ecart, etat, journal, lignes,
+        mettre_au_presse_papiers, ouvrir, poids_max, raccourci, texte_du_catalogue, verifier} from "./outils.mjs";
 
 // The transcript as the page must show it: text, "<pause>" and "<CLS>".
 function evenements(sortie) {
@@ -142,11 +149,12 @@ async function continuer(page, facon) {
     }
 }
 
-// Plays a scripted game and compares the log with the transcript at every wait.
-async function jouer(page, entree, sortie, facons, invitation = INVITATION) {
-    const modele = new Modele(readFileSync(sortie, "utf8"), invitation);
-    const reponses = lignes(entree);
+// Plays the answers (taken from `reponses`) and compares the log with the transcript
+// (`modele`) at every wait, to the game's end; or up to the first wait, once the
+// transcript has reached it, at which arret(wait, answers typed) is true: that wait.
+async function suivre(page, modele, reponses, facons, arret = () => false) {
     let pauses = 0;
+    let tapees = 0;
     for (;;) {
         const attente = await etat(page);
         const log = await journal(page);
@@ -155,17 +163,24 @@ async function jouer(page, entree, sortie, facons, invitation = INVITATION) {
             verifier(reponses.length === 0, `the game ended with ${reponses.length} answers left`);
             const statut = await page.$eval("body", (b) => b.dataset.statut);
             verifier(statut === "1", `exit status ${statut}, expected 1`);
-            return pauses;
+            return {attente, pauses, tapees, log};
         }
         if (attente === "ligne") {
             modele.jusqu_a_la_question(log);
+        } else {
+            modele.jusqu_a_la_pause(log);
+        }
+        if (arret(attente, tapees)) {
+            return {attente, pauses, tapees, log};
+        }
+        if (attente === "ligne") {
             verifier(reponses.length > 0, "the page asks a question after the last answer");
             const reponse = reponses.shift();
             await page.type("#reponse", reponse);
             await page.keyboard.press("Enter");
             modele.ecran += reponse + "\n";
+            tapees++;
         } else {
-            modele.jusqu_a_la_pause(log);
             await continuer(page, facons[pauses % facons.length]);
             pauses++;
             modele.ecran += "\n";
@@ -173,9 +188,119 @@ async function jouer(page, entree, sortie, facons, invitation = INVITATION) {
     }
 }
 
+// Plays a scripted game and compares the log with the transcript at every wait.
+async function jouer(page, entree, sortie, facons, invitation = INVITATION) {
+    const modele = new Modele(readFileSync(sortie, "utf8"), invitation);
+    return (await suivre(page, modele, lignes(entree), facons)).pauses;
+}
+
 async function partie(navigateur, source, entree, sortie) {
     const {page, vu} = await ouvrir(navigateur, source);
     await jouer(page, entree, sortie, FACONS_DE_CONTINUER);
+    verifier(vu.erreurs.length === 0, `errors on the page: ${vu.erreurs.join("; ")}`);
+}
+
+// Pastes `texte` into the answer field by Ctrl+V, from the system's clipboard. But
+// WebKitGTK's clipboard makes every line end LF: there a text with CR reaches the
+// field as the paste event the test dispatches itself, its DataTransfer holding the
+// text, at the field's caret.
+async function coller(page, texte) {
+    if (MOTEUR === "webkit" && texte.includes("\r")) {
+        await page.evaluate((t) => {
+            const donnees = new DataTransfer();
+            donnees.setData("text/plain", t);
+            const evenement = new ClipboardEvent("paste", {clipboardData: donnees, bubbles: true, cancelable: true});
+            document.getElementById("reponse").dispatchEvent(evenement);
+        }, texte);
+        return;
+    }
+    await mettre_au_presse_papiers(page, texte);
+    await raccourci(page, "v");
+}
+
+// The line ends that a paste may hold.
+const FINS_DE_LIGNE = {lf: "\n", crlf: "\r\n", cr: "\r"};
+
+// A scripted game whose first N answers are pasted at its first question, by Ctrl+V,
+// each ended by FIN (lf, crlf, cr), and the next answer after them, unfinished. The
+// pasted lines answer a question each, as the game takes the same bytes from a file,
+// up to the first key wait, which drops the rest; what follows the last line end
+// stays in the field. The same page with the same answers typed one by one, checked
+// against the transcript, is the reference; then the game goes on to its end, the
+// answers dropped typed again, against the transcript.
+async function collage(navigateur, source, entree, sortie, n, fin) {
+    const collees = Number(n);
+    const modele = new Modele(readFileSync(sortie, "utf8"), INVITATION);
+    const reponses = lignes(entree);
+    const a = await ouvrir(navigateur, source);
+    const reference = await suivre(a.page, modele, [...reponses], FACONS_DE_CONTINUER,
+                                   (attente, tapees) => tapees === collees || (attente === "touche" && tapees > 0));
+    await a.page.close();
+    const {page, vu} = await ouvrir(navigateur, source);
+    verifier(await etat(page) === "ligne", "the page does not start with a question");
+    const inachevee = reponses[collees];
+    await coller(page, reponses.slice(0, collees).map((r) => r + FINS_DE_LIGNE[fin]).join("") + inachevee);
+    const attente = await etat(page);
+    const log = await journal(page);
+    verifier(attente === reference.attente, `after the paste the game waits for a ${attente}, typed for a ${reference.attente}`);
+    verifier(log === reference.log, `after the paste the log ${ecart(log, reference.log)}`);
+    const champ = await page.$eval("#reponse", (c) => c.value);
+    const attendu = attente === "ligne" ? inachevee : "";
+    verifier(champ === attendu, `after the paste the field holds ${JSON.stringify(champ)}, not ${JSON.stringify(attendu)}`);
+    console.log(`${reference.tapees} of ${collees} pasted lines answered, then a ${attente === "ligne" ? "question" : "key wait"}`);
+    const restantes = reponses.slice(reference.tapees);
+    if (attente === "ligne") {
+        await page.keyboard.press("Enter");  // the unfinished answer, finished
+        modele.ecran += restantes.shift() + "\n";
+    } else {
+        await continuer(page, "x");
+        modele.ecran += "\n";
+    }
+    await suivre(page, modele, restantes, FACONS_DE_CONTINUER);
+    verifier(vu.erreurs.length === 0, `errors on the page: ${vu.erreurs.join("; ")}`);
+}
+
+// A paste of 10,000 lines at the first question, one of them longer than any answer
+// the game keeps: each is an answer, refused and asked again as it is typed; the
+// page takes them all, its log keeps its cap (a terminal's scrollback, 10,000 lines),
+// and the unfinished answer after them waits in the field.
+const COLLEES = 10000;
+const LIGNES_DU_JOURNAL = 10000;
+
+async function collage_long(navigateur, source) {
+    const {page, vu} = await ouvrir(navigateur, source);
+    verifier(await etat(page) === "ligne", "the page does not start with a question");
+    // What a refused answer adds, typed: itself, then the question again.
+    const refusee = async (reponse) => {
+        const avant = await journal(page);
+        await page.type("#reponse", `${reponse}\n`);
+        verifier(await etat(page) === "ligne", `"${reponse.slice(0, 10)}" was not refused`);
+        const apres = await journal(page);
+        verifier(apres.startsWith(avant + reponse + "\n"), `"${reponse.slice(0, 10)}" was not echoed`);
+        return apres.slice(avant.length + reponse.length + 1);
+    };
+    const question = await refusee("9");
+    const longue = "1".repeat(300);
+    verifier(await refusee(longue) === question, "an over-long line typed is not refused as another");
+    const avant = await journal(page);
+    const collees = Array.from({length: COLLEES}, (_, i) => (i === COLLEES / 2 ? longue : "9"));
+    const debut = Date.now();
+    await coller(page, collees.map((l) => `${l}\n`).join("") + "1");
+    verifier(await etat(page) === "ligne", "the game does not ask after the paste");
+    console.log(`${COLLEES} lines pasted, answered in ${Date.now() - debut} ms (through the driver)`);
+    const log = await journal(page);
+    const attendu = avant + collees.map((l) => `${l}\n${question}`).join("");
+    const tenues = await page.evaluate(() => document.querySelectorAll("#journal .bloc > span").length);
+    verifier(attendu.endsWith(log) && attendu[attendu.length - log.length - 1] === "\n",
+             `after the paste the log is not the end of every answer refused: ${ecart(log, attendu.slice(-log.length))}`);
+    verifier(tenues <= LIGNES_DU_JOURNAL && tenues > LIGNES_DU_JOURNAL / 2,
+             `the log holds ${tenues} lines, its cap ${LIGNES_DU_JOURNAL}`);
+    verifier(await page.$eval("#reponse", (c) => c.value) === "1", "the unfinished answer is not in the field");
+    // Finished, it is the display mode: the game goes on to its configuration.
+    await page.keyboard.press("Enter");
+    const configuration = derniere_ligne(texte_du_catalogue("question_config", null, jeu_de(source))).trim();
+    verifier(await etat(page) === "ligne" && (await journal(page)).trimEnd().endsWith(configuration),
+             "the answer in the field was not taken");
     verifier(vu.erreurs.length === 0, `errors on the page: ${vu.erreurs.join("; ")}`);
 }
 
@@ -418,15 +543,15 @@ async function console_vide(navigateur, zip, lieu, nom) {
 }
 
 const [cas, ...parametres] = process.argv.slice(2);
-const essais = {partie, partie_en: (...a) => partie_traduite("en", ...a), partie_de: (...a) => partie_traduite("de", ...a),
+const essais = {partie, collage, collage_long, partie_en: (...a) => partie_traduite("en", ...a), partie_de: (...a) => partie_traduite("de", ...a),
                 partie_ru: (...a) => partie_traduite("ru", ...a),
                 partie_demandee: (navigateur, langue, ...a) => partie_traduite(langue, navigateur, ...a, `?lang=${langue}`),
                 langue_demandee, langue_demandee_en: langue_demandee,
                 langue_commune, langue_commune_en: langue_commune,
-                telephone, chargement, horloge, archive, plateaux, fin_zoomee,
+                telephone, chargement, horloge, archive, plateaux, fin_zoomee, journal_borne, impression,
                 clavier: (navigateur, nom, source) => CLAVIER[nom](navigateur, source),
-                accessibilite, hebergement, nouvelle_release, politique_des_hotes, adresses_propres, console_vide,
-                politique_de_la_page, promesse_hors_ligne};
+                accessibilite, descriptions, hebergement, nouvelle_release, politique_des_hotes, adresses_propres,
+                console_vide, politique_de_la_page, promesse_hors_ligne};
 if (!(cas in essais) || parametres.length === 0 || (cas === "clavier" && !(parametres[0] in CLAVIER))) {
     console.log("usage: node navigateur.mjs CASE ARGUMENTS... (see the head of this file)");
     process.exit(2);
@@ -437,7 +562,10 @@ try {
     // The scrollbars shown where a case drags one.
     const langues_des_cas = {_en: "en-US", _de: "de-DE", _ru: "ru-RU"};
     const suffixe = Object.keys(langues_des_cas).find((s) => cas.endsWith(s));
-    navigateur = await lancer(langues_des_cas[suffixe] ?? "fr-FR", parametres[0] === "barre_a_la_pause");
+    // Chromium's, hidden headless, for the press on the log's scrollbar too; the other
+    // engines' overlay ones as players have them.
+    const barres = parametres[0] === "barre_a_la_pause" || (parametres[0] === "pression_defilante" && MOTEUR === "chromium");
+    navigateur = await lancer(langues_des_cas[suffixe] ?? "fr-FR", barres);
     await essais[cas](navigateur, ...parametres);
     console.log("1 passed, 0 failed");
     statut = 0;
