@@ -64,7 +64,7 @@ function octets_des_traductions(catalogue, langue) {
 // games' inlined in the module, in base64; the page's own twice, for the script and
 // for where no script runs). A language and the icon add their own weight; the
 // code, its optimisation and its inlining stay bounded.
-export const POIDS_DE_BASE = 112 * 1024;
+export const POIDS_DE_BASE = 115 * 1024;  // 112 KiB until the page held a bounded log, pastes and print
 export function poids_max(jeu) {
     const langues = readFileSync(new URL("../../LINGUAS", import.meta.url), "utf8").split("\n")
         .map((l) => l.replace(/#.*/, "").trim()).filter(Boolean);
