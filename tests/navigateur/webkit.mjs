@@ -181,23 +181,40 @@ class Page {
     createCDPSession() { impossible("speak Chromium's protocol"); }
 }
 
-// A driver with one session (a window): WebKitWebDriver takes no more than one.
-async function session_webkit(env) {
-    const port = await port_libre();
-    const pilote = spawn("WebKitWebDriver", [`--port=${port}`], {env, stdio: "ignore"});
-    const adresse = `http://127.0.0.1:${port}`;
-    for (let essai = 0; ; essai++) {
-        try {
-            await fetch(`${adresse}/status`);
-            break;
-        } catch (erreur) {
-            if (essai === 100) {
-                pilote.kill();
-                throw erreur;
+// A driver of its own on a free port. The port is free when asked for, but another
+// test may take it before the driver binds it: then this driver ends at once, and
+// the one answering there is the other test's. So a driver counts only if it
+// answers and is still running a moment later; else another port is tried.
+async function pilote_webkit(env) {
+    for (let port_essaye = 0; ; port_essaye++) {
+        const port = await port_libre();
+        const pilote = spawn("WebKitWebDriver", [`--port=${port}`], {env, stdio: "ignore"});
+        const fini = new Promise((fait) => pilote.once("exit", () => fait(true)));
+        const adresse = `http://127.0.0.1:${port}`;
+        let repond = false;
+        for (let essai = 0; essai <= 100 && pilote.exitCode === null && pilote.signalCode === null; essai++) {
+            try {
+                await fetch(`${adresse}/status`);
+                repond = true;
+                break;
+            } catch {
+                await new Promise((fait) => setTimeout(fait, SONDE_MS));
             }
-            await new Promise((fait) => setTimeout(fait, SONDE_MS));
+        }
+        const parti = await Promise.race([fini, new Promise((fait) => setTimeout(() => fait(false), 4 * SONDE_MS))]);
+        if (repond && !parti) {
+            return {pilote, adresse};
+        }
+        pilote.kill();
+        if (port_essaye === 4) {
+            throw new Error(`WebKitWebDriver did not start on a port of its own: ${repond ? "it ended" : "no answer"}`);
         }
     }
+}
+
+// A driver with one session (a window): WebKitWebDriver takes no more than one.
+async function session_webkit(env) {
+    const {pilote, adresse} = await pilote_webkit(env);
     const session = await new Builder().usingServer(adresse).withCapabilities({
         "browserName": "MiniBrowser",
         "webkitgtk:browserOptions": {binary: MINIBROWSER, args: ["--automation"]},
