@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Benchmarks of both games as whole processes: output, input, long sessions, memory.
 
-usage: python3 bench/bench.py [--repetitions N]
+usage: python3 -m bench.bench [--repetitions N]   (from the top of the tree)
 
 Builds the benchmark configuration (preset bench), runs each measurement N times (5 by default)
 and prints the median with its ratio against a baseline measured in the same run:
@@ -24,9 +24,9 @@ import sys
 import tempfile
 import time
 
+from tests.e2e.fixtures import FIN_SAISIE, LOCALE_C, fixer_la_locale, texte  # the harnesses' locale, the texts
+
 RACINE = pathlib.Path(__file__).resolve().parent.parent
-sys.path.insert(0, str(RACINE / "tests" / "e2e"))
-from fixtures import FIN_SAISIE, LOCALE_C, fixer_la_locale, texte  # noqa: E402 (the harnesses' locale, the texts)
 
 # The games in the C locale, whatever the developer's: French, written as it is, with
 # no conversion to a single-byte set to time. The shells the measures run in pass it on.

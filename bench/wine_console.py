@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Times a scripted multiheap game in a Wine console, every key wait answered at once.
 
-usage: python3 bench/wine_console.py MULTIHEAP_EXE [REPETITIONS]
+usage: python3 -m bench.wine_console MULTIHEAP_EXE [REPETITIONS]   (from the top of the tree)
 
 Twenty heaps of one match, the player first: ten rounds of three key waits. Each
 invitation is answered with a key as soon as it shows, each question with its
@@ -19,10 +19,9 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from fixtures import LOCALE_C, environnement_en_locale, texte  # noqa: E402 (the catalogue's texts, the locale)
+from tests.e2e.fixtures import LOCALE_C, environnement_en_locale, texte  # the catalogue's texts, the locale
 # The one place a Wine prefix is booted, and the questions as its console shows them.
-from wine import multiheap, preparer_prefixe  # noqa: E402
+from tests.e2e.wine import multiheap, preparer_prefixe
 
 REPONSES = [(multiheap("question_affichage"), b"1\r"), (multiheap("question_config"), b"2\r"),
             (multiheap("question_paquets"), b"20\r")]

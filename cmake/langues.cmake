@@ -1,12 +1,15 @@
-# The languages of LINGUAS, NIM_LANGUES, in its order. A language is its line
-# there and its PO files, one a catalogue: the games' three, the pages', the
-# packages', the documents' and the Windows release's. One that lacks any stops
-# the configure here, every missing file named with the command that makes it,
-# rather than a builder later on, or an output quietly without it.
+# The languages of LINGUAS, NIM_LANGUES, in its order, read by the tools' module
+# (cmake/linguas.cmake): the list and its reader are read again when they change.
+# A language is its line there and its PO files, one a catalogue: the games'
+# three, the pages', the packages', the documents' and the Windows release's. One
+# that lacks any stops the configure here, every missing file named with the
+# command that makes it, rather than a builder later on, or an output quietly
+# without it.
+include(cmake/linguas.cmake)
 set(NIM_LINGUAS ${PROJECT_SOURCE_DIR}/LINGUAS)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${NIM_LINGUAS})
-file(STRINGS ${NIM_LINGUAS} NIM_LANGUES REGEX "^[ \t]*[^ \t#]")
-list(TRANSFORM NIM_LANGUES REPLACE "^[ \t]*([^ \t#]+).*$" "\\1")
+file(GLOB NIM_OUTILS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/outils/*.py)  # what its outputs depend on
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${NIM_LINGUAS} ${NIM_OUTILS})
+lire_linguas(${NIM_LINGUAS} NIM_LANGUES)
 # Each catalogue's template. A listed language has a PO file beside each, English
 # too beside the packages' texts, whose source it is (its PO file is its own words);
 # French, the games' source, has one there alone, since those texts are English.

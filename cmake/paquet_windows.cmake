@@ -8,10 +8,9 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(NIM_TEXTES_WINDOWS ${CMAKE_CURRENT_BINARY_DIR}/textes-windows)
 file(GLOB catalogue_windows ${PROJECT_SOURCE_DIR}/paquet/windows/po/*.po*)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${catalogue_windows}
-             ${PROJECT_SOURCE_DIR}/LINGUAS ${PROJECT_SOURCE_DIR}/paquet/windows/textes.py
-             ${PROJECT_SOURCE_DIR}/console/catalogue.py)
-execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/paquet/windows/textes.py
-                        ${PROJECT_SOURCE_DIR}/LINGUAS ${PROJECT_SOURCE_DIR}/paquet/windows/po
+             ${NIM_LINGUAS} ${PROJECT_SOURCE_DIR}/paquet/windows/textes.py ${NIM_OUTILS})
+execute_process(COMMAND ${NIM_PYTHON} ${PROJECT_SOURCE_DIR}/paquet/windows/textes.py
+                        ${NIM_LINGUAS} ${PROJECT_SOURCE_DIR}/paquet/windows/po
                         ${PROJECT_VERSION} ${NIM_TEXTES_WINDOWS}
                 RESULT_VARIABLE statut ERROR_VARIABLE fautes)
 if(NOT statut EQUAL 0)

@@ -8,12 +8,11 @@ set(NIM_WEB ${PROJECT_SOURCE_DIR}/console/web)  # what runs in the page
 set(NIM_SITE ${PROJECT_SOURCE_DIR}/paquet/web)   # the site's packaging: builder, index, manifests, worker, zip
 set(NIM_ZIP_WEB ${PROJECT_BINARY_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}-web.zip)
 # The pages' words: their catalogue, a PO file for each language of LINGUAS.
-set(NIM_LINGUAS ${PROJECT_SOURCE_DIR}/LINGUAS)
 set(NIM_POT_PAGE ${NIM_WEB}/po/page.pot)
-file(STRINGS ${NIM_LINGUAS} codes_page REGEX "^[a-z]")
-list(TRANSFORM codes_page REPLACE "^([^ #]+).*$" "${NIM_WEB}/po/\\1.po")
+list(TRANSFORM NIM_LANGUES PREPEND ${NIM_WEB}/po/ OUTPUT_VARIABLE codes_page)
+list(TRANSFORM codes_page APPEND .po)
 set(NIM_PAGE_SOURCES ${NIM_SITE}/page.py ${NIM_WEB}/page.html ${NIM_WEB}/page.css ${NIM_WEB}/site.js
-    ${NIM_LINGUAS} ${NIM_POT_PAGE} ${codes_page} ${PROJECT_SOURCE_DIR}/console/catalogue.py)
+    ${NIM_LINGUAS} ${NIM_POT_PAGE} ${codes_page} ${NIM_OUTILS})
 
 # The games' WebAssembly inlined in their script, compiled as the script runs (a
 # module this small compiles at once, and nothing is fetched); the two waits suspend
@@ -28,7 +27,7 @@ function(page_web jeu)
     target_link_options(${jeu} PRIVATE ${NIM_LIENS_WEB})
     set(page ${PROJECT_BINARY_DIR}/${jeu}.html)
     add_custom_command(OUTPUT ${page}
-                       COMMAND Python3::Interpreter ${NIM_SITE}/page.py ${NIM_WEB}/jeu.html
+                       COMMAND ${NIM_PYTHON} ${NIM_SITE}/page.py ${NIM_WEB}/jeu.html
                                ${NIM_WEB}/page.css ${page} ${jeu} ${NIM_LINGUAS} ${NIM_POT_PAGE}
                                ${NIM_WEB}/site.js ${NIM_WEB}/page.js $<TARGET_FILE:${jeu}>
                        DEPENDS ${jeu} ${NIM_PAGE_SOURCES} ${NIM_WEB}/jeu.html ${NIM_WEB}/page.js
@@ -41,20 +40,37 @@ page_web(singleheap)
 
 set(index ${PROJECT_BINARY_DIR}/index.html)
 add_custom_command(OUTPUT ${index}
-                   COMMAND Python3::Interpreter ${NIM_SITE}/page.py ${NIM_SITE}/index.html
+                   COMMAND ${NIM_PYTHON} ${NIM_SITE}/page.py ${NIM_SITE}/index.html
                            ${NIM_WEB}/page.css ${index} index ${NIM_LINGUAS} ${NIM_POT_PAGE}
                            ${NIM_WEB}/site.js ${NIM_SITE}/index.js
                    DEPENDS ${NIM_PAGE_SOURCES} ${NIM_SITE}/index.html ${NIM_SITE}/index.js
                    COMMENT "Making the index page" VERBATIM)
 
+# Every text of the catalogues that the pages carry, by catalogue, language and name,
+# for the browser tests (tests/navigateur/outils.mjs), which read no PO file.
+set(NIM_TEXTES_JSON ${PROJECT_BINARY_DIR}/textes.json)
+set(catalogues_des_pages)
+foreach(pot IN ITEMS console/po/console.pot multiheap/po/multiheap.pot singleheap/po/singleheap.pot
+                     console/web/po/page.pot)
+    get_filename_component(dossier ${PROJECT_SOURCE_DIR}/${pot} DIRECTORY)
+    list(TRANSFORM NIM_LANGUES PREPEND ${dossier}/ OUTPUT_VARIABLE fichiers)
+    list(TRANSFORM fichiers APPEND .po)
+    list(APPEND catalogues_des_pages ${PROJECT_SOURCE_DIR}/${pot} ${fichiers})
+endforeach()
+add_custom_command(OUTPUT ${NIM_TEXTES_JSON}
+                   COMMAND ${NIM_PYTHON} -m outils textes ${NIM_TEXTES_JSON} ${NIM_LINGUAS}
+                   DEPENDS ${NIM_LINGUAS} ${catalogues_des_pages} ${NIM_OUTILS}
+                   COMMENT "Writing the pages' texts for the browser tests" VERBATIM)
+add_custom_target(textes_json ALL DEPENDS ${NIM_TEXTES_JSON})
+
 # The hosted site: the pages, the manifest and its icons, and the worker that caches them.
 set(icones ${PROJECT_SOURCE_DIR}/paquet/icones/site-192.png ${PROJECT_SOURCE_DIR}/paquet/icones/site-512.png)
 # A manifest a language: French's, the default, and one for each of LINGUAS.
-file(STRINGS ${NIM_LINGUAS} codes_manifestes REGEX "^[a-z]")
-list(TRANSFORM codes_manifestes REPLACE "^([^ #]+).*$" "${PROJECT_BINARY_DIR}/manifest-\\1.webmanifest")
+list(TRANSFORM NIM_LANGUES PREPEND ${PROJECT_BINARY_DIR}/manifest- OUTPUT_VARIABLE codes_manifestes)
+list(TRANSFORM codes_manifestes APPEND .webmanifest)
 set(manifeste ${PROJECT_BINARY_DIR}/manifest.webmanifest ${codes_manifestes})
 add_custom_command(OUTPUT ${manifeste}
-                   COMMAND Python3::Interpreter ${NIM_SITE}/manifeste.py ${NIM_LINGUAS} ${NIM_POT_PAGE}
+                   COMMAND ${NIM_PYTHON} ${NIM_SITE}/manifeste.py ${NIM_LINGUAS} ${NIM_POT_PAGE}
                            ${PROJECT_BINARY_DIR}
                    DEPENDS ${NIM_PAGE_SOURCES} ${NIM_SITE}/manifeste.py ${NIM_SITE}/manifest.json.in
                    COMMENT "Making the web app manifests" VERBATIM)

@@ -7,7 +7,7 @@ function(lister_fixtures variable)
     file(GLOB_RECURSE scripts CONFIGURE_DEPENDS ${FIXTURES}/*.entree)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${FIXTURES}/au_hasard.txt ${liste}
                  ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/e2e/fixtures.py)
-    execute_process(COMMAND ${Python3_EXECUTABLE} ${liste} ${ARGN}
+    execute_process(COMMAND ${NIM_PYTHON} ${liste} ${ARGN}
                     OUTPUT_VARIABLE cas OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
     string(REPLACE "\n" ";" cas "${cas}")
     set(${variable} ${cas} PARENT_SCOPE)

@@ -13,6 +13,7 @@ export LC_ALL=C  # the games speak French in the C locale: what the checks expec
 copie=false
 [ "${1:-}" = --copie ] && copie=true
 cd "$(dirname "$0")/.."
+export PYTHONPATH="$PWD"  # the Python scripts import the tree's modules (outils, tests.e2e) from its top
 travail="$(mktemp -d)"
 trap 'rm -rf "$travail"' EXIT
 
@@ -53,7 +54,7 @@ for jeu in multiheap singleheap; do
         installes+=("share/icons/hicolor/${taille}x${taille}/apps/$id.png")
     done
 done
-for code in $(grep -o '^[a-z][^ #]*' LINGUAS); do
+for code in $(python3 -m outils langues); do
     [ "$code" = en ] && continue
     installes+=("share/man/$code/man6/multiheap.6.gz" "share/man/$code/man6/singleheap.6.gz")
 done

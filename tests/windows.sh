@@ -5,6 +5,7 @@
 set -euo pipefail
 export LC_ALL=C  # the games speak French in the C locale: what the checks expect
 cd "$(dirname "$0")/.."
+export PYTHONPATH="$PWD"  # the Python scripts import the tree's modules (outils, tests.e2e) from its top
 cmake --workflow --preset windows-paquet
 for jeu in multiheap singleheap; do
     dll="$(x86_64-w64-mingw32-objdump -p "build/windows/$jeu/$jeu.exe" | sed -n 's/.*DLL Name: //p')"

@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """A translator's check of a language: its seven PO files, one a catalogue, each
 there, passing msgfmt --check, in step with its template, and free of every fault
-the build refuses: the games' and the pages' texts by console/catalogue.py's
+the build refuses: the games' and the pages' texts by outils/catalogue.py's
 rules, the Windows release's by paquet/windows/textes.py's, the documents by
 po4a's, which translates a document only when its PO file translates all of it.
 Each fault is printed with its file, its entry and what to do; the status is 0
 when every language checked is ready to build.
 
-usage: langue.py [CODE...]   (no code: every language of LINGUAS)
+usage: python3 -m traduction.langue [CODE...]   (no code: every language of LINGUAS)
 
 Paths and commands are printed relative to the current folder, so that they can
 be run from there (po4a's, whose configuration names paths from the top of the
@@ -20,11 +20,8 @@ import subprocess
 import sys
 import tempfile
 
-RACINE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(RACINE, "console"))
-sys.path.insert(0, os.path.join(RACINE, "paquet", "windows"))
-import catalogue  # noqa: E402  (the PO reader and the games' catalogues' rules)
-import textes  # noqa: E402  (the Windows release's rules)
+from outils import RACINE, catalogue, linguas  # the PO reader and the games' catalogues' rules
+from paquet.windows import textes  # the Windows release's rules
 
 # The templates, a language's PO file beside each, and whose rules apply to it.
 CATALOGUES = [("console/po/console.pot", "jeu"), ("multiheap/po/multiheap.pot", "jeu"),
@@ -111,13 +108,13 @@ def msgfmt(po):
 
 
 def jeu(code, po, pot):
-    """console/catalogue.py's faults, as the build finds them, for this language alone."""
+    """outils/catalogue.py's faults, as the build finds them, for this language alone."""
     with tempfile.TemporaryDirectory() as d:
-        linguas = os.path.join(d, "LINGUAS")
-        with open(linguas, "w", encoding="utf-8") as f:
+        liste = os.path.join(d, "LINGUAS")
+        with open(liste, "w", encoding="utf-8") as f:
             f.write(code + "\n")
         try:
-            _, erreurs = catalogue.compiler(linguas, pot, "essai")
+            _, erreurs = catalogue.compiler(liste, pot, "essai")
         except ValueError as erreur:
             return [f"{pot}: {erreur}"]
     return erreurs
@@ -198,18 +195,6 @@ def fautes_de(code, codes):
     return fautes
 
 
-def valide(code):
-    """Whether `code` is a language code by console/catalogue.py's rule."""
-    with tempfile.TemporaryDirectory() as d:
-        with open(os.path.join(d, "LINGUAS"), "w", encoding="utf-8") as f:
-            f.write(code + "\n")
-        try:
-            catalogue.langues(os.path.join(d, "LINGUAS"))
-            return True
-        except ValueError:
-            return False
-
-
 def main():
     if sys.argv[1:] in (["-h"], ["--help"]):
         print(__doc__.strip())
@@ -220,7 +205,7 @@ def main():
         print("\n".join(dict.fromkeys(manquants)), file=sys.stderr)
         return 2
     try:
-        codes = catalogue.langues(chemin("LINGUAS"))
+        codes = linguas.lire(chemin("LINGUAS"))
     except (OSError, ValueError) as erreur:
         print(erreur, file=sys.stderr)
         return 2
@@ -229,7 +214,7 @@ def main():
         print(__doc__.strip(), file=sys.stderr)
         return 2
     for code in demandes:
-        if code == "fr" or not valide(code):
+        if not linguas.code_valide(code):
             print(f"{code}: not a language to translate into: its code is two or three lowercase letters,"
                   " as gettext's (French is the games' own language)", file=sys.stderr)
             return 2

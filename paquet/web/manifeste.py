@@ -11,8 +11,7 @@ import json
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import page  # noqa: E402 (the pages' words, by language)
+import page  # beside this script: the pages' words, by language
 
 
 def nom(code):

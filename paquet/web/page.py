@@ -19,11 +19,11 @@ import json
 import os
 import sys
 
+from outils import RACINE, catalogue, linguas
+
 # What runs in the page lives with its terminal, in console/web; this builder and
 # the rest of the site's packaging here.
-CONSOLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "console")
-sys.path.insert(0, CONSOLE)
-import catalogue  # noqa: E402 (the catalogues' reader, console/catalogue.py)
+CONSOLE = os.path.join(RACINE, "console")
 
 
 # The icons: each game's own, and the classic game's drawing for the index, as the
@@ -71,12 +71,15 @@ SANS_RIEN = ("connect-src", "font-src", "media-src", "object-src", "child-src", 
 STYLE_SANS_SCRIPT = "#panne, #reponse { display: none; }"
 
 
-def textes(linguas, pot):
-    """{code: {name: text}} for French and each language of the list, in its order."""
-    tous = {"fr": {e["msgctxt"]: e["msgid"] for e in catalogue.lire(pot) if e.get("msgctxt")}}
-    for code in catalogue.langues(linguas):
-        po = os.path.join(os.path.dirname(pot), f"{code}.po")
-        tous[code] = {e["msgctxt"]: e["msgstr"][0] for e in catalogue.lire(po) if e.get("msgctxt")}
+def textes(liste, pot):
+    """{code: {name: text}} for each language in the programs' order (their table of
+    languages: French, then the list's)."""
+    tous = {}
+    for _, code in catalogue.table_des_langues(liste):
+        francais = code == linguas.FRANCAIS  # the template's msgid
+        po = pot if francais else os.path.join(os.path.dirname(pot), f"{code}.po")
+        tous[code] = {e["msgctxt"]: e["msgid"] if francais else e["msgstr"][0]
+                      for e in catalogue.lire(po) if e.get("msgctxt")}
     return tous
 
 
@@ -101,8 +104,8 @@ def sections(tous):
 
 
 def main():
-    corps, style, sortie, nom_page, linguas, pot = sys.argv[1:7]
-    tous = textes(linguas, pot)
+    corps, style, sortie, nom_page, liste, pot = sys.argv[1:7]
+    tous = textes(liste, pot)
     francais = tous["fr"]
     titre = francais[f"titre_{nom_page}"]
     # Search engines read the description before any script: it says it in every language.
@@ -114,10 +117,11 @@ def main():
         page = page.replace("@CORPS@", f.read())
     with open(style, encoding="utf-8") as f:
         css = f.read()
-    # The codes in the games' order, French first, which the index's choice of a
-    # language goes through as theirs does (index.js).
+    # The codes of the programs' table of languages, in its order, French first,
+    # which the index's choice of a language goes through as theirs does (index.js).
+    codes = [code for _, code in catalogue.table_des_langues(liste)]
     scripts = [f"const TEXTES = {json.dumps(tous, ensure_ascii=False, sort_keys=True)};",
-               f"const CODES_DES_LANGUES = {json.dumps(list(tous))};"]
+               f"const CODES_DES_LANGUES = {json.dumps(codes)};"]
     for chemin in sys.argv[7:]:
         with open(chemin, encoding="utf-8") as f:
             scripts.append(f.read())

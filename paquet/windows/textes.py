@@ -20,8 +20,7 @@ import os
 import re
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "console"))
-import catalogue  # noqa: E402  (the PO reader and the checks of the games' catalogues)
+from outils import catalogue, linguas  # the PO reader and the checks of the games' catalogues
 
 JEUX = ("multiheap", "singleheap")
 # The installer's strings, by their NSIS name, and the variable each placeholder is.
@@ -104,11 +103,11 @@ def ressource(jeu, langues, version):
 
 
 def main():
-    linguas, dossier, version, sortie = sys.argv[1:5]
+    liste, dossier, version, sortie = sys.argv[1:5]
     pot = os.path.join(dossier, "windows.pot")
     try:
         modele = [e for e in catalogue.lire(pot) if "msgctxt" in e]
-        codes = catalogue.langues(linguas)
+        codes = linguas.lire(liste)
     except (OSError, ValueError) as erreur:
         print(f"textes.py: {erreur}", file=sys.stderr)
         return 1

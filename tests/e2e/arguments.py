@@ -36,7 +36,7 @@ import sys
 import time
 import unicodedata
 
-from fixtures import (FIN_SAISIE, LOCALE_C, composer, en_langue, environnement_en_locale, langues, locale_entiere,
+from tests.e2e.fixtures import (FIN_SAISIE, LOCALE_C, composer, en_langue, environnement_en_locale, langues, locale_entiere,
                       nom_de_cas, texte, textes)
 
 SAUT = 77  # the status of a case this machine cannot set up
@@ -239,8 +239,8 @@ def sans_sequences(lu):
 def en_console(exe, code):
     """--bogus in a Wine console, in a language: the console shows the message."""
     import pty
-    from ecran import Ecran
-    from wine import Console
+    from tests.e2e.ecran import Ecran
+    from tests.e2e.wine import Console
 
     class ConsoleAvecArguments(Console):
         def __init__(self, commande, env):  # Console's, with the program's arguments

@@ -19,7 +19,10 @@ import subprocess
 import sys
 import tempfile
 
-from fixtures import bilan, fixer_la_locale, locale_entiere
+from tests.e2e.fixtures import bilan, fixer_la_locale, locale_entiere
+from outils import catalogue as c
+from outils import linguas
+from traduction import langue
 
 # The tools that the checks run, here and through the translators' check (msgfmt,
 # msgmerge, xgettext, po4a), in the C locale's words and UTF-8, whatever the
@@ -77,8 +80,9 @@ def code(dossier):
     return texte
 
 
-def compiler(compilateur, linguas, pot, d):
-    return subprocess.run([sys.executable, compilateur, linguas, pot, "x", os.path.join(d, "t.hpp")],
+def compiler(liste, pot, d):
+    """The compiler of the catalogues, as the build runs it."""
+    return subprocess.run([sys.executable, "-m", "outils.catalogue", liste, pot, "x", os.path.join(d, "t.hpp")],
                           capture_output=True, text=True)
 
 
@@ -93,18 +97,9 @@ def catalogue_d_essai(d, code, pot, modele, traduction):
     return os.path.join(d, "LINGUAS"), os.path.join(d, pot)
 
 
-def verificateur(source):
-    """traduction/langue.py, the translators' check of a language."""
-    sys.path.insert(0, os.path.join(source, "traduction"))
-    import langue
-    return langue
-
-
-def paquet(source, compilateur):
+def paquet(source):
     """The packages' texts: paquet.pot holds what the desktop files and metainfo say
     (xgettext), and French's PO file beside it passes msgfmt and is in step with it."""
-    sys.path.insert(0, os.path.dirname(compilateur))
-    import catalogue as c
     dossier = os.path.join(source, "paquet", "po")
     pot = os.path.join(dossier, "paquet.pot")
     echecs = []
@@ -127,17 +122,14 @@ def paquet(source, compilateur):
 def traductions(source, pot, langues):
     """Each PO file of `langues` beside the template `pot` is there, passes msgfmt,
     complete, and is in step with it: a language is all its PO files."""
-    langue = verificateur(source)
     genre = dict(langue.CATALOGUES)[pot]
     chemin = os.path.join(source, pot)
     return [f for code in langues for f in langue.fautes_du_po(code, chemin, genre)]
 
 
-def documents(source, compilateur):
+def documents(source):
     """The prose documents' texts: documents.pot holds what the French manual pages
     and read-me say (po4a, by its configuration, run on a copy)."""
-    sys.path.insert(0, os.path.dirname(compilateur))
-    import catalogue as c
     dossier = os.path.join(source, "paquet", "documents", "po")
     pot = os.path.join(dossier, "documents.pot")
     with tempfile.TemporaryDirectory() as d:
@@ -165,8 +157,8 @@ FAUTES_WINDOWS = [("langid", lambda t: t[:2] + t[3:], "langid: not a LANGID"),  
                    "jeu_ouvert: not the French text's placeholders")]
 
 
-def texte_po(entrees, c):
-    """PO entries (as the compiler of the catalogues `c` reads them) as a PO file's text."""
+def texte_po(entrees):
+    """PO entries (as the compiler of the catalogues reads them) as a PO file's text."""
     lignes = []
     for e in entrees:
         lignes += [f"#, {', '.join(sorted(e['flags']))}"] if e["flags"] else []
@@ -179,9 +171,6 @@ def windows(source):
     """The Windows release's texts: the writer of the installer's texts refuses a
     faulty PO file."""
     dossier = os.path.join(source, "paquet", "windows", "po")
-    compilateur = os.path.join(source, "console", "catalogue.py")
-    sys.path.insert(0, os.path.dirname(compilateur))
-    import catalogue as c
     echecs = []
     ecrivain = os.path.join(source, "paquet", "windows", "textes.py")
     with open(os.path.join(dossier, "windows.pot"), encoding="utf-8") as f:
@@ -191,7 +180,7 @@ def windows(source):
         faute = next(e for e in entrees if e.get("msgctxt") == nom)
         faute["msgstr"] = [fausser(faute["msgstr"][0])]
         with tempfile.TemporaryDirectory() as d:
-            linguas, _ = catalogue_d_essai(d, "en", "windows.pot", modele, texte_po(entrees, c))
+            linguas, _ = catalogue_d_essai(d, "en", "windows.pot", modele, texte_po(entrees))
             fini = subprocess.run([sys.executable, ecrivain, linguas, d, "1.0.0", os.path.join(d, "sortie")],
                                   capture_output=True, text=True)
         if fini.returncode != 1 or refus not in fini.stderr or os.path.exists(os.path.join(d, "sortie")):
@@ -202,17 +191,14 @@ def windows(source):
 
 def main():
     source = sys.argv[1]
-    compilateur = os.path.join(source, "console", "catalogue.py")
-    linguas = os.path.join(source, "LINGUAS")
-    with open(linguas, encoding="utf-8") as f:
-        codes = [l.split("#")[0].strip() for l in f if l.split("#")[0].strip()]
+    liste = os.path.join(source, "LINGUAS")
+    codes = linguas.lire(liste)
     # Every language's seven PO files, as a translator checks them.
-    langue = verificateur(source)
     echecs = [f for code in codes for f in langue.fautes_de(code, codes)]
     for pot, dossier in CATALOGUES.items():
         chemin = os.path.join(source, pot)
         with tempfile.TemporaryDirectory() as d:
-            fini = compiler(compilateur, linguas, chemin, d)
+            fini = compiler(liste, chemin, d)
         if fini.returncode != 0:
             echecs.append(f"{pot}: refused: {fini.stderr.strip()}")
         if dossier is None:
@@ -221,12 +207,12 @@ def main():
         for nom in contextes(chemin):
             if not re.search(rf"\b(Texte|T)::{nom}\b", utilise):
                 echecs.append(f"{pot}: {nom} is used nowhere in {dossier}/")
-    echecs += paquet(source, compilateur)
-    echecs += documents(source, compilateur)
+    echecs += paquet(source)
+    echecs += documents(source)
     echecs += windows(source)
     for modele, traduction, pluriel, faute in FAUTIFS:
         with tempfile.TemporaryDirectory() as d:
-            fini = compiler(compilateur, *catalogue_d_essai(d, "xx", "faux.pot", ENTETE + "\n" + modele,
+            fini = compiler(*catalogue_d_essai(d, "xx", "faux.pot", ENTETE + "\n" + modele,
                                                             ENTETE + pluriel + "\n" + traduction), d)
         if fini.returncode != 1 or faute not in fini.stderr:
             echecs.append(f"accepted, or refused for another reason ({fini.stderr.strip()!r}): {traduction!r}")

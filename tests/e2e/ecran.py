@@ -4,7 +4,7 @@ import os
 import select
 import time
 
-from fixtures import texte
+from tests.e2e.fixtures import texte
 
 INVITATION = texte("invitation_pause")
 # What "CLS" writes on a terminal that can clear (console/posix/terminal.cpp).

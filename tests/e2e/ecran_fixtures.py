@@ -32,8 +32,8 @@ import sys
 import termios
 import time
 
-from ecran import EFFACEMENT, Ecran
-from fixtures import JEU_D_UN_OCTET, ecart, en_un_octet, environnement_en_locale, langue_du_cas, locale, texte
+from tests.e2e.ecran import EFFACEMENT, Ecran
+from tests.e2e.fixtures import JEU_D_UN_OCTET, ecart, en_un_octet, environnement_en_locale, langue_du_cas, locale, texte
 
 CTRL_D = b"\x04"
 

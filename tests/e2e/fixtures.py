@@ -6,7 +6,9 @@ Which scripted games play outside the process is liste_fixtures.py's to say.
 import functools
 import os
 import re
-import sys
+
+from outils import catalogue as compilateur
+from outils import linguas
 
 FIXTURES = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "fixtures")
 
@@ -15,32 +17,14 @@ MARQUE_UTF8 = b"\xef\xbb\xbf"  # the byte order mark that Windows editors put at
 RACINE = os.path.dirname(os.path.dirname(FIXTURES))
 
 
-# Each catalogue of texts by name: the one both games share, each game's own, the
-# pages' words and the Windows release's; its template holds the French, a PO file
-# a language beside it.
-CATALOGUES = {"console": ("console", "po", "console.pot"),
-              "multiheap": ("multiheap", "po", "multiheap.pot"),
-              "singleheap": ("singleheap", "po", "singleheap.pot"),
-              "page": ("console", "web", "po", "page.pot"),
-              "windows": ("paquet", "windows", "po", "windows.pot")}
-
-
 @functools.cache
 def textes(langue=None, catalogue="console", octets=True):
-    """Every text of a catalogue (CATALOGUES: console, the one both games share, by
-    default), by its name (its msgctxt), as the programs write it: a list of its
+    """Every text of a catalogue (outils.MODELES: console, the one both games share,
+    by default), by its name (its msgctxt), as the programs write it: a list of its
     forms, singular first, in UTF-8 (str with `octets` False); French (msgid and
-    msgid_plural), or the translation in `langue` (its msgstr). Read by the
-    compiler of the catalogues."""
-    sys.path.insert(0, os.path.join(RACINE, "console"))
-    try:
-        import catalogue as compilateur
-    finally:
-        sys.path.pop(0)
-    *dossier, modele = CATALOGUES[catalogue]
-    chemin = os.path.join(RACINE, *dossier, f"{langue}.po" if langue else modele)
-    lus = {e["msgctxt"]: e["msgstr"] if langue else compilateur.francais(e)
-           for e in compilateur.lire(chemin) if e.get("msgctxt")}
+    msgid_plural), or the translation in `langue` (its msgstr). Read by the tools'
+    module, which compiles them."""
+    lus = compilateur.textes(catalogue, langue, RACINE)
     return {nom: [f.encode() for f in formes] if octets else formes for nom, formes in lus.items()}
 
 
@@ -73,8 +57,7 @@ FIN_SAISIE = texte("fin_saisie")  # as a pipe shows it
 
 def langues(racine=RACINE):
     """The codes of the list of languages (LINGUAS), French aside."""
-    with open(os.path.join(racine, "LINGUAS"), encoding="utf-8") as f:
-        return [l.split("#")[0].strip() for l in f if l.split("#")[0].strip()]
+    return linguas.lire(os.path.join(racine, "LINGUAS"))
 
 
 # The variables that choose a locale: LC_ALL over every category, each category of

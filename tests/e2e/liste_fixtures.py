@@ -11,7 +11,7 @@ import glob
 import os
 import sys
 
-from fixtures import FIN_SAISIE, FIXTURES, langue_du_cas
+from tests.e2e.fixtures import FIN_SAISIE, FIXTURES, langue_du_cas
 
 
 def hors_hasard():

@@ -40,11 +40,12 @@ import subprocess
 import sys
 import tempfile
 
-from fixtures import (FIXTURES, bilan, ecart, en_langue, environnement_en_locale, langue_du_cas, locale_entiere,
+from tests.e2e.fixtures import (FIXTURES, bilan, ecart, en_langue, environnement_en_locale, langue_du_cas, locale_entiere,
                       par_tube)
-from liste_fixtures import hors_hasard
-import pseudo_langue
-from pseudo_langue import CODE, forme, lettres
+from tests.e2e.liste_fixtures import hors_hasard
+from outils import catalogue
+from tests.e2e import pseudo_langue
+from tests.e2e.pseudo_langue import CODE, forme, lettres
 
 # The locales a game plays in: their variables and how the transcript's text is
 # written in their character set; None for a set that lacks the language's letters,
@@ -91,7 +92,6 @@ def construire(source, copie):
 
 def pluriels(copie, jeu):
     """The texts with a count that a game writes: their English forms and the language's."""
-    import catalogue
     resultat = []
     for pot in ("console/po/console.pot", f"{jeu}/po/{jeu}.pot"):
         dossier = os.path.join(copie, os.path.dirname(pot))
@@ -159,7 +159,6 @@ def pages(copie):
     echec = executer(["cmake", "--workflow", "--preset", "web"], cwd=copie)
     if echec:
         return bilan([echec], 1)
-    import catalogue
     web = os.path.join(copie, "build", "web")
     mots = {e["msgctxt"]: e["msgstr"][0]
             for e in catalogue.lire(os.path.join(copie, "console", "web", "po", f"{CODE}.po")) if e.get("msgctxt")}
@@ -262,7 +261,7 @@ def windows(source):
         version = re.search(r"^CMAKE_PROJECT_VERSION:STATIC=(.*)$", cache, re.M).group(1)
         projet = re.search(r"^CMAKE_PROJECT_NAME:STATIC=(.*)$", cache, re.M).group(1)
         fini = subprocess.run([sys.executable, os.path.join(copie, "tests", "e2e", "windows_paquet.py"),
-                               construction, version, projet])
+                               construction, version, projet], env=dict(os.environ, PYTHONPATH=copie))
         if fini.returncode != 0:
             echecs.append(f"tests/e2e/windows_paquet.py in the copy: status {fini.returncode}")
     return bilan(echecs, 3)
@@ -272,7 +271,7 @@ def titre_sous_wine(copie, exe):
     """In a console (a pseudo-terminal, whose screen Wine draws from the console's
     own characters) the title shows its letters, never as the bytes of a code page;
     redirected to a file, the output is UTF-8."""
-    from wine import Console
+    from tests.e2e.wine import Console
     titre = pseudo_langue.texte(copie, "multiheap/po/multiheap.pot", "intro_titre")[0].strip().encode()
     # The language by LANG, the terminal in UTF-8 by LC_CTYPE (an installed locale), as
     # Wine draws the console in it.

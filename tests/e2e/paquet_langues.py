@@ -21,7 +21,8 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
-from fixtures import LOCALE_C, Verifications, environnement_en_locale, locale_entiere
+from tests.e2e.fixtures import LOCALE_C, Verifications, environnement_en_locale, locale_entiere
+from outils import catalogue, linguas
 
 JEUX = ("multiheap", "singleheap")
 CLES = ("Name", "GenericName", "Comment", "Keywords")
@@ -30,10 +31,8 @@ XML_LANG = "{http://www.w3.org/XML/1998/namespace}lang"
 verifier = Verifications()
 
 
-def traductions(source, po):
+def traductions(po):
     """{msgid: msgstr} of a PO file."""
-    sys.path.insert(0, os.path.join(source, "console"))
-    import catalogue
     return {e["msgid"]: e["msgstr"][0] for e in catalogue.lire(po) if e["msgid"]}
 
 
@@ -91,10 +90,8 @@ def page_de_manuel(chemin, voulus):
 
 def main():
     prefixe, source = sys.argv[1:3]
-    sys.path.insert(0, os.path.join(source, "console"))
-    import catalogue
-    codes = catalogue.langues(os.path.join(source, "LINGUAS"))
-    menus = {code: traductions(source, os.path.join(source, "paquet", "po", f"{code}.po"))
+    codes = linguas.lire(os.path.join(source, "LINGUAS"))
+    menus = {code: traductions(os.path.join(source, "paquet", "po", f"{code}.po"))
              for code in ["fr"] + codes if code != "en"}  # English is the entries' own text
     for jeu in JEUX:
         entree_de_menu(os.path.join(prefixe, "share", "applications", f"org.nim_allumettes.{jeu}.desktop"), menus)

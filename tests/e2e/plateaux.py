@@ -20,7 +20,7 @@ import os
 import re
 import sys
 
-from fixtures import FIXTURES, langue_du_cas, texte, textes
+from tests.e2e.fixtures import FIXTURES, langue_du_cas, texte, textes
 
 DOSSIER = os.path.join(FIXTURES, "multiheap")
 TAS_MAX = 50  # the game state holds 50 heaps

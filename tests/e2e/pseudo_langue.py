@@ -22,9 +22,7 @@ import re
 import shutil
 import sys
 
-RACINE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(RACINE, "console"))
-import catalogue  # noqa: E402 (the PO reader of the build)
+from outils import catalogue  # the PO reader of the build
 
 CODE = "xx"
 NOM = "Pseudo-Cyrillic"  # its Language-Team: the Debian description names it so

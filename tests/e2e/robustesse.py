@@ -30,7 +30,7 @@ import termios
 import threading
 import time
 
-from fixtures import FIN_SAISIE, LOCALE_C, fixer_la_locale
+from tests.e2e.fixtures import FIN_SAISIE, LOCALE_C, fixer_la_locale
 
 # The transcripts are French, the C locale's, whatever the developer's: this process's
 # whole locale, which every run of the game inherits.

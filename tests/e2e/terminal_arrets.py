@@ -19,8 +19,8 @@ import sys
 import termios
 import time
 
-from ecran import INVITATION, Ecran
-from terminal_session import (Session, attendre_reglages, finir_les_deux_pauses, lancer, nom_du_signal,
+from tests.e2e.ecran import INVITATION, Ecran
+from tests.e2e.terminal_session import (Session, attendre_reglages, finir_les_deux_pauses, lancer, nom_du_signal,
                               sans_boucle, verifier)
 
 

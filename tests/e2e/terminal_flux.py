@@ -16,9 +16,9 @@ import tempfile
 import termios
 import time
 
-from ecran import EFFACEMENT, INVITATION, Ecran
-from fixtures import FIN_SAISIE
-from terminal_session import PARTIE_TRADUITE, Session, lancer, partie, question, sans_boucle, verifier
+from tests.e2e.ecran import EFFACEMENT, INVITATION, Ecran
+from tests.e2e.fixtures import FIN_SAISIE
+from tests.e2e.terminal_session import PARTIE_TRADUITE, Session, lancer, partie, question, sans_boucle, verifier
 
 
 def sortie_bloquee(programme):

@@ -13,9 +13,9 @@ import signal
 import sys
 import time
 
-from ecran import EFFACEMENT, INVITATION
-from fixtures import composer, texte
-from terminal_session import ATTENTE_ECHAPPEMENT, LONGUES_PARTIES, Session, lancer, partie, question, verifier
+from tests.e2e.ecran import EFFACEMENT, INVITATION
+from tests.e2e.fixtures import composer, texte
+from tests.e2e.terminal_session import ATTENTE_ECHAPPEMENT, LONGUES_PARTIES, Session, lancer, partie, question, verifier
 
 
 TERMINAUX_SANS_EFFACEMENT = (None, "", "dumb", "emacs")

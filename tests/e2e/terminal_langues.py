@@ -10,9 +10,9 @@ usage: terminal_langues.py PAUSE_PROGRAM MULTIHEAP SINGLEHEAP CASE
 import re
 import sys
 
-from ecran import EFFACEMENT
-from fixtures import ANGLAIS, en_langue, en_un_octet, texte, textes
-from terminal_session import PARTIE_TRADUITE, Session, lancer, partie, question, verifier
+from tests.e2e.ecran import EFFACEMENT
+from tests.e2e.fixtures import ANGLAIS, en_langue, en_un_octet, texte, textes
+from tests.e2e.terminal_session import PARTIE_TRADUITE, Session, lancer, partie, question, verifier
 
 
 def lignes_propres(langue, autre):

@@ -18,9 +18,9 @@ import sys
 import termios
 import time
 
-from ecran import INVITATION, Ecran
-from fixtures import environnement_en_locale
-from terminal_session import (LONGUES_PARTIES, PARTIE_TRADUITE, SAUT, Session, lancer, nom_du_signal, partie,
+from tests.e2e.ecran import INVITATION, Ecran
+from tests.e2e.fixtures import environnement_en_locale
+from tests.e2e.terminal_session import (LONGUES_PARTIES, PARTIE_TRADUITE, SAUT, Session, lancer, nom_du_signal, partie,
                               question, verifier)
 
 

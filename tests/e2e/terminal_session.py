@@ -18,8 +18,8 @@ import sys
 import termios
 import time
 
-from ecran import INVITATION, Ecran
-from fixtures import derniere_ligne, fixer_la_locale, nom_de_cas, texte
+from tests.e2e.ecran import INVITATION, Ecran
+from tests.e2e.fixtures import derniere_ligne, fixer_la_locale, nom_de_cas, texte
 
 SAUT = 77  # the status of a case this machine cannot set up
 

@@ -14,8 +14,8 @@ import subprocess
 import sys
 import time
 
-from ecran import INVITATION
-from terminal_session import SAUT, Session, finir_les_deux_pauses, lancer, sans_boucle, verifier
+from tests.e2e.ecran import INVITATION
+from tests.e2e.terminal_session import SAUT, Session, finir_les_deux_pauses, lancer, sans_boucle, verifier
 
 
 def signal_pendant_la_pause(programme, envoyer, numero):

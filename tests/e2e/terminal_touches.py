@@ -10,8 +10,8 @@ usage: terminal_touches.py PAUSE_PROGRAM MULTIHEAP SINGLEHEAP CASE
 import sys
 import time
 
-from ecran import INVITATION, RAPPORTS
-from terminal_session import ATTENTE_ECHAPPEMENT, Session, finir_les_deux_pauses, lancer, verifier
+from tests.e2e.ecran import INVITATION, RAPPORTS
+from tests.e2e.terminal_session import ATTENTE_ECHAPPEMENT, Session, finir_les_deux_pauses, lancer, verifier
 
 
 def une_touche_a_la_fois(programme):

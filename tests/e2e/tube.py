@@ -15,7 +15,7 @@ import os
 import subprocess
 import sys
 
-from fixtures import (JEU_D_UN_OCTET, MARQUE_UTF8, ecart, en_jeu_d_un_octet, en_un_octet,
+from tests.e2e.fixtures import (JEU_D_UN_OCTET, MARQUE_UTF8, ecart, en_jeu_d_un_octet, en_un_octet,
                       environnement_en_locale, langue_du_cas, locale, par_tube)
 
 

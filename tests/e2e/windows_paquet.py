@@ -38,12 +38,10 @@ import tempfile
 import time
 import zipfile
 
-from fixtures import (FIXTURES, LOCALE_C, RACINE, Verifications, environnement_en_locale, langues, locale_entiere,
+from tests.e2e.fixtures import (FIXTURES, LOCALE_C, RACINE, Verifications, environnement_en_locale, langues, locale_entiere,
                       par_tube, texte, textes)
-from wine import preparer_prefixe
-
-sys.path.insert(0, os.path.join(RACINE, "console"))
-import catalogue  # noqa: E402 (the catalogues' reader of the build)
+from outils import catalogue
+from tests.e2e.wine import preparer_prefixe
 
 PARTIES = {"multiheap": "multiheap/exemple", "singleheap": "singleheap/partie"}
 DOSSIER = "Nim en console"

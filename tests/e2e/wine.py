@@ -21,10 +21,10 @@ import sys
 import tempfile
 import time
 
-from ecran import INVITATION, RAPPORTS, Ecran
-from fixtures import (FIXTURES, LOCALE_C, MARQUE_UTF8, derniere_ligne, ecart, environnement_en_locale,
+from tests.e2e.ecran import INVITATION, RAPPORTS, Ecran
+from tests.e2e.fixtures import (FIXTURES, LOCALE_C, MARQUE_UTF8, derniere_ligne, ecart, environnement_en_locale,
                       locale, par_tube as transcript_par_tube, texte)
-from liste_fixtures import hors_hasard
+from tests.e2e.liste_fixtures import hors_hasard
 
 def comparer(nom, fini, attendu):
     if fini.returncode == 1 and fini.stdout == attendu:

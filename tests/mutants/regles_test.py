@@ -13,9 +13,9 @@ import subprocess
 import sys
 import unittest
 
+import regles  # beside this script, on Python's path as its folder
+
 ICI = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, ICI)
-import regles  # noqa: E402
 
 # (rule, the lines, the mutants of the last line: each as the line after)
 CAS = [

@@ -11,8 +11,8 @@ import {basename, extname, join, normalize} from "node:path";
 import {pathToFileURL} from "node:url";
 
 import {MOTEUR} from "./chromium.mjs";
-import {LANGUES, SANS_LANGUE, environnement_en_locale} from "./locale.mjs";
-import {Echec, derouler, dossiers, journal, texte_du_catalogue, verifier} from "./outils.mjs";
+import {SANS_LANGUE, environnement_en_locale} from "./locale.mjs";
+import {Echec, LANGUES, derouler, dossiers, journal, texte_du_catalogue, verifier} from "./outils.mjs";
 
 const TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript",
                ".webmanifest": "application/manifest+json", ".png": "image/png"};

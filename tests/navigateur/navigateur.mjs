@@ -55,11 +55,11 @@ import {pathToFileURL} from "node:url";
 import {accessibilite, descriptions} from "./accessibilite.mjs";
 import {MOTEUR, lancer, puppeteer} from "./chromium.mjs";
 import {CLAVIER} from "./clavier.mjs";
-import {LANGUES, SANS_LANGUE, environnement_en_locale} from "./locale.mjs";
+import {SANS_LANGUE, environnement_en_locale} from "./locale.mjs";
 import {adresses_propres, attendre_que, deballer, hebergement, nouvelle_release, politique_de_la_page,
         politique_des_hotes, promesse_hors_ligne, servir_en_notant} from "./hebergement.mjs";
 import {fin_zoomee, impression, journal_borne, plateaux, verifier_les_lignes} from "./mise_en_page.mjs";
-import {Echec, HORLOGE, INVITATION, derniere_ligne, derouler, dossiers, ecart, etat, journal, lignes,
+import {Echec, HORLOGE, INVITATION, LANGUES, derniere_ligne, derouler, dossiers, ecart, etat, journal, lignes,
         mettre_au_presse_papiers, ouvrir, poids_max, raccourci, texte_du_catalogue, verifier} from "./outils.mjs";
 
 // The transcript as the page must show it: text, "<pause>" and "<CLS>".

@@ -5,32 +5,33 @@ import {tmpdir} from "node:os";
 import {basename, join} from "node:path";
 import {pathToFileURL} from "node:url";
 
-// Each catalogue of texts: the one both games share, each game's own, the pages' words.
-const CATALOGUES = {console: "console/po", multiheap: "multiheap/po", singleheap: "singleheap/po",
-                    page: "console/web/po"};
-const MODELES = {console: "console.pot", multiheap: "multiheap.pot", singleheap: "singleheap.pot",
-                 page: "page.pot"};
+// The texts of the catalogues that the pages carry (console, the one both games
+// share, each game's own, page, the pages' words), every language's, by name, each
+// a list of its forms, singular first; and the pages' languages. The web build
+// writes them (python3 -m outils textes) to the file NIM_TEXTES names, which CTest
+// sets: no test reads a PO file or LINGUAS of its own.
+function catalogues() {
+    const chemin = process.env.NIM_TEXTES;
+    if (!chemin) {
+        throw new Error("NIM_TEXTES names no file: set it to the web build's textes.json, as CTest does");
+    }
+    return JSON.parse(readFileSync(chemin, "utf8"));
+}
+const CATALOGUES = catalogues();
 
-// The text named `nom` (its msgctxt) of a catalogue (console, the one both games
-// share, by default), as the programs write it: French (its msgid; `langue` null or
-// "fr"), or its translation in `langue` (its msgstr, the singular's for a count). A
-// test reads every game text here, so that a translator's fix breaks none.
+// The pages' languages: French, then LINGUAS', in the programs' order.
+export const LANGUES = CATALOGUES.langues;
+
+// The text named `nom` (its msgctxt) of a catalogue (console by default), as the
+// programs write it: French (its msgid; `langue` null or "fr"), or its translation
+// in `langue` (its msgstr, the singular's for a count). A test reads every game text
+// here, so that a translator's fix breaks none.
 export function texte_du_catalogue(nom, langue = null, catalogue = "console") {
-    const traduit = langue !== null && langue !== "fr";
-    const fichier = traduit ? `${langue}.po` : MODELES[catalogue];
-    const chemin = new URL(`../../${CATALOGUES[catalogue]}/${fichier}`, import.meta.url);
-    const lignes = readFileSync(chemin, "utf8").split("\n");
-    const debut = lignes.indexOf(`msgctxt "${nom}"`);
-    if (debut < 0) {
-        throw new Error(`no ${nom} in ${chemin}`);
+    const formes = CATALOGUES.textes[catalogue]?.[langue ?? "fr"]?.[nom];
+    if (formes === undefined) {
+        throw new Error(`no ${nom} in the ${catalogue} catalogue in ${langue ?? "fr"}`);
     }
-    const champ = traduit ? /^msgstr(\[0\])? / : /^msgid /;
-    let i = lignes.findIndex((l, j) => j > debut && champ.test(l));
-    let texte = "";
-    for (let l = lignes[i].replace(champ, ""); l?.startsWith('"'); l = lignes[++i]) {
-        texte += JSON.parse(l);  // a PO string's escapes are JSON's (\n, \t, \", \\)
-    }
-    return texte;
+    return formes[0];
 }
 
 // What a text shows after its last line break: a question's prompt line.
@@ -39,25 +40,8 @@ export const derniere_ligne = (texte) => texte.slice(texte.lastIndexOf("\n") + 1
 export const INVITATION = texte_du_catalogue("invitation_pause");
 export const HORLOGE = 1766289600000;  // the clock the page sees, in ms since 1970
 // The bytes of a language's translations in a catalogue: its msgstr, every form.
-function octets_des_traductions(catalogue, langue) {
-    const chemin = new URL(`../../${CATALOGUES[catalogue]}/${langue}.po`, import.meta.url);
-    let octets = 0;
-    let entree = false;  // past a msgctxt: the header's msgstr is no text of the page
-    let dans_msgstr = false;
-    for (const ligne of readFileSync(chemin, "utf8").split("\n")) {
-        if (ligne.startsWith("msgctxt ")) {
-            entree = true;
-        }
-        const chaine = /^msgstr(\[[0-9]+\])? (".*")$/.exec(ligne);
-        if (chaine !== null || (dans_msgstr && ligne.startsWith('"'))) {
-            dans_msgstr = true;
-            octets += entree ? Buffer.byteLength(JSON.parse(chaine ? chaine[2] : ligne)) : 0;
-        } else {
-            dans_msgstr = false;
-        }
-    }
-    return octets;
-}
+const octets_des_traductions = (catalogue, langue) => Object.values(CATALOGUES.textes[catalogue][langue])
+    .flat().reduce((somme, forme) => somme + Buffer.byteLength(forme), 0);
 
 // The most a page of `jeu` may weigh: its code and French, its tab's icon (inlined
 // in base64: 4/3), then what each language of the list brings, its texts (the
@@ -66,8 +50,7 @@ function octets_des_traductions(catalogue, langue) {
 // code, its optimisation and its inlining stay bounded.
 export const POIDS_DE_BASE = 115 * 1024;  // 112 KiB until the page held a bounded log, pastes and print
 export function poids_max(jeu) {
-    const langues = readFileSync(new URL("../../LINGUAS", import.meta.url), "utf8").split("\n")
-        .map((l) => l.replace(/#.*/, "").trim()).filter(Boolean);
+    const langues = LANGUES.slice(1);  // French's weight is the base's
     const icone = statSync(new URL(`../../paquet/icones/${jeu}-48.png`, import.meta.url)).size;
     return POIDS_DE_BASE + Math.ceil(4 / 3 * icone) + langues.reduce((somme, langue) => somme + Math.ceil(
         4 / 3 * (octets_des_traductions("console", langue) + octets_des_traductions(jeu, langue)) +

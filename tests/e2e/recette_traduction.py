@@ -7,8 +7,8 @@ translated (msgen's copy of the source texts), the language is ready; and each
 fault of a table, made in a ready language, is named with its file, its entry and
 what to do, and where that is a command, the command run puts the fault right.
 
-usage: traduction.py SOURCE_FOLDER CASE
-       traduction.py --liste
+usage: recette_traduction.py SOURCE_FOLDER CASE
+       recette_traduction.py --liste
 """
 import os
 import re
@@ -17,11 +17,13 @@ import subprocess
 import sys
 import tempfile
 
-from fixtures import bilan, environnement_en_locale, locale_entiere
+from tests.e2e.fixtures import bilan, environnement_en_locale, locale_entiere
+from outils import catalogue
+from traduction import langue
 
 CODE = "qq"
 # What the recipe and the check read: the rest of the tree is the build's.
-COPIES = ("LINGUAS", "README.md", "console", "multiheap", "singleheap", "paquet", "traduction")
+COPIES = ("LINGUAS", "README.md", "outils", "console", "multiheap", "singleheap", "paquet", "traduction")
 
 
 def section(readme):
@@ -59,10 +61,8 @@ def copier(source, d):
     return copie
 
 
-def attendus(copie):
+def attendus():
     """The PO files of CODE that the check wants, one beside each of its templates."""
-    sys.path.insert(0, os.path.join(copie, "traduction"))
-    import langue
     return sorted(os.path.join(os.path.dirname(pot), f"{CODE}.po") for pot, _ in langue.CATALOGUES)
 
 
@@ -81,8 +81,8 @@ def preparer(copie, traduire):
         dit = [l for l in fini.stderr.splitlines() if l.strip() and not re.fullmatch(r"Created \S+\.", l)]
         if fini.returncode != 0 or dit:
             echecs.append(f"{commande}: status {fini.returncode}: {dit}")
-    if crees(copie) != attendus(copie):
-        echecs.append(f"the README's msginit commands make {crees(copie)}, not {attendus(copie)}")
+    if crees(copie) != attendus():
+        echecs.append(f"the README's msginit commands make {crees(copie)}, not {attendus()}")
     if traduire:
         for po in crees(copie):
             fini = lancer(f"msgen -o {po} {po}", copie)
@@ -120,8 +120,6 @@ def changer_entree(copie, po, nom, changement):
 
 
 def entrees(copie, chemin):
-    sys.path.insert(0, os.path.join(copie, "console"))
-    import catalogue
     return [e for e in catalogue.lire(os.path.join(copie, chemin)) if e["msgid"] or "msgctxt" in e]
 
 
@@ -179,8 +177,6 @@ def document_incomplet(copie):
     debut = liste[i].index("\nmsgstr")
     liste[i] = liste[i][:debut] + '\nmsgstr ""'
     ecrire(chemin, liste)
-    sys.path.insert(0, os.path.join(copie, "traduction"))
-    import langue
     return langue.nom(premiere)
 
 
@@ -239,8 +235,8 @@ def cas_recette(copie):
         if not re.fullmatch(r"\S+\.po: .+: not translated: write its translation in msgstr", faute):
             echecs.append(f"msginit's output fails more than its untranslated entries: {faute}")
     nommes = sorted({f.split(": ")[0] for f in fautes})
-    if nommes != attendus(copie):
-        echecs.append(f"the untranslated entries named are in {nommes}, not in each of {attendus(copie)}")
+    if nommes != attendus():
+        echecs.append(f"the untranslated entries named are in {nommes}, not in each of {attendus()}")
     return echecs
 
 

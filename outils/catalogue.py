@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""Compiles a program's text catalogue into a C++ header. The catalogue is a
-gettext template (NAME.pot: each entry's msgctxt names the text in the code, its
-msgid, and msgid_plural for a text with a count, is the French, the default) and,
-beside it, one PO file a language of the list (LINGUAS, gettext's convention: a
-code a line). MinGW has no libintl and the page no file system: the texts are
+"""Reads the text catalogues and compiles a program's into a C++ header. A
+catalogue is a gettext template (NAME.pot: each entry's msgctxt names the text in
+the code, its msgid, and msgid_plural for a text with a count, is the French, the
+default) and, beside it, one PO file a language of the list (LINGUAS, read by
+outils.linguas). MinGW has no libintl and the page no file system: the texts are
 compiled in, and each language's plural forms are chosen by its own Plural-Forms
 expression, compiled into C++.
 
-usage: catalogue.py LINGUAS POT NAMESPACE OUTPUT [LANGUAGES_HEADER]
+usage: python3 -m outils.catalogue LINGUAS POT NAMESPACE OUTPUT [LANGUAGES_HEADER]
 
 With LANGUAGES_HEADER, it also writes the languages themselves (console::Langue,
 their codes): the shared catalogue's call does.
@@ -23,6 +23,8 @@ name that starts with question_) longer than the prompt buffer holds, in bytes.
 import os
 import re
 import sys
+
+from outils import MODELES, RACINE, linguas
 
 TAILLE_MESSAGE = 200  # the prompt buffer, its terminating zero included
 ECHAPPEMENTS = {"n": "\n", "t": "\t", '"': '"', "\\": "\\"}
@@ -179,17 +181,6 @@ def identifiant(code):
     return re.sub(r"[^A-Za-z0-9]", "_", code)
 
 
-def langues(chemin):
-    """The codes of the list, in its order."""
-    with open(chemin, encoding="utf-8") as f:
-        codes = [ligne.split("#")[0].strip() for ligne in f]
-    codes = [c for c in codes if c]
-    for c in codes:
-        if not re.fullmatch(r"[a-z]{2,3}(_[A-Z]{2})?(@[a-z]+)?", c):
-            raise ValueError(f"{chemin}: not a language code: {c!r}")
-    return codes
-
-
 def lire(chemin):
     """The entries of a PO file, which is UTF-8: a translation may hold any script."""
     with open(chemin, "rb") as f:
@@ -200,9 +191,18 @@ def lire(chemin):
         raise ValueError(f"not UTF-8 at byte {erreur.start}") from None
 
 
-def compiler(linguas, pot, espace):
+def textes(catalogue, langue=None, racine=RACINE):
+    """Every text of a catalogue (a name of MODELES) by its name (its msgctxt), as
+    the programs write it: a list of its forms, singular first; French (msgid and
+    msgid_plural), or the translation in `langue` (its msgstr)."""
+    modele = os.path.join(racine, MODELES[catalogue])
+    chemin = os.path.join(os.path.dirname(modele), f"{langue}.po") if langue else modele
+    return {e["msgctxt"]: e["msgstr"] if langue else francais(e) for e in lire(chemin) if e.get("msgctxt")}
+
+
+def compiler(liste, pot, espace):
     """The header's lines, or the faults found."""
-    codes = langues(linguas)
+    codes = linguas.lire(liste)
     modele = [e for e in lire(pot) if e["msgid"] or "msgctxt" in e]
     erreurs = []
     vus = set()
@@ -242,7 +242,7 @@ def compiler(linguas, pot, espace):
 def entete_cpp(pot, espace, modele, tables, pluriels):
     formes_max = max(len(formes) for table in tables for formes in table)
     lignes = [
-        f"// Made by console/catalogue.py from {os.path.basename(pot)} and its PO files: edit those, not this.",
+        f"// Made by outils/catalogue.py from {os.path.basename(pot)} and its PO files: edit those, not this.",
         "#pragma once", "", "#include <cstddef>", "#include <cstdint>", "#include <string_view>", "",
         '#include "console/langue.hpp"', "", f"namespace {espace} {{", "",
         "// The program's texts, by their names in the catalogue.",
@@ -292,17 +292,23 @@ def entete_cpp(pot, espace, modele, tables, pluriels):
     return lignes
 
 
-def entete_langues(linguas):
-    codes = langues(linguas)
+def table_des_langues(liste):
+    """The languages of the texts, in the tables' order: French, the default and the
+    source, then the list's; each as (its name in the code, its code). The
+    programs' enum and codes are written from it, and the pages' list of codes."""
+    return [("francais", linguas.FRANCAIS)] + [(identifiant(c), c) for c in linguas.lire(liste)]
+
+
+def entete_langues(liste):
+    table = table_des_langues(liste)
     lignes = [
-        f"// Made by console/catalogue.py from {os.path.basename(linguas)}: edit that file, not this one.",
+        f"// Made by outils/catalogue.py from {os.path.basename(liste)}: edit that file, not this one.",
         "#pragma once", "", "#include <cstddef>", "#include <string_view>", "", "namespace console {", "",
         "// The languages of the texts: French, the default and the source, then the list's.",
-        "enum class Langue { francais, " + ", ".join(identifiant(c) for c in codes) + " };",
+        "enum class Langue { " + ", ".join(nom for nom, _ in table) + " };",
         "",
         "// Their codes, in the same order.",
-        "inline constexpr std::string_view codes_des_langues[] = {\"fr\", " +
-        ", ".join(f'"{c}"' for c in codes) + "};",
+        "inline constexpr std::string_view codes_des_langues[] = {" + ", ".join(f'"{c}"' for _, c in table) + "};",
         "inline constexpr std::size_t nombre_langues = std::size(codes_des_langues);", "",
         "}  // namespace console", ""]
     return lignes
@@ -315,20 +321,23 @@ def ecrire(chemin, lignes):
 
 
 def main():
-    linguas, pot, espace, sortie = sys.argv[1:5]
-    lignes, erreurs = compiler(linguas, pot, espace)
+    liste, pot, espace, sortie = sys.argv[1:5]
+    lignes, erreurs = compiler(liste, pot, espace)
     if erreurs:
         print("\n".join(erreurs), file=sys.stderr)
         return 1
     ecrire(sortie, lignes)
     if len(sys.argv) > 5:
-        ecrire(sys.argv[5], entete_langues(linguas))
+        ecrire(sys.argv[5], entete_langues(liste))
     return 0
 
 
 if __name__ == "__main__":
     try:
         sys.exit(main())
+    except linguas.Invalide as erreur:
+        print(erreur, file=sys.stderr)
+        sys.exit(1)
     except ValueError as erreur:
         print(f"{sys.argv[1]}: {erreur}", file=sys.stderr)
         sys.exit(1)
