@@ -180,8 +180,8 @@ def windows(source):
         faute = next(e for e in entrees if e.get("msgctxt") == nom)
         faute["msgstr"] = [fausser(faute["msgstr"][0])]
         with tempfile.TemporaryDirectory() as d:
-            linguas, _ = catalogue_d_essai(d, "en", "windows.pot", modele, texte_po(entrees))
-            fini = subprocess.run([sys.executable, ecrivain, linguas, d, "1.0.0", os.path.join(d, "sortie")],
+            liste, _ = catalogue_d_essai(d, "en", "windows.pot", modele, texte_po(entrees))
+            fini = subprocess.run([sys.executable, ecrivain, liste, d, "1.0.0", os.path.join(d, "sortie")],
                                   capture_output=True, text=True)
         if fini.returncode != 1 or refus not in fini.stderr or os.path.exists(os.path.join(d, "sortie")):
             echecs.append(f"paquet/windows/textes.py accepted {faute['msgstr'][0]!r}, or refused it for"

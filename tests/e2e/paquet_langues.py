@@ -100,13 +100,13 @@ def main():
     documents = os.path.join(source, "paquet", "documents", "po")
     pages = os.path.join(prefixe, "share", "man")
     for code in ["fr"] + codes:
-        textes = (lambda t: t) if code == "fr" else traductions(source, os.path.join(documents, f"{code}.po")).get
+        textes = (lambda t: t) if code == "fr" else traductions(os.path.join(documents, f"{code}.po")).get
         dossier = "man6" if code == "en" else os.path.join(code, "man6")
         for jeu in JEUX:
             page_de_manuel(os.path.join(pages, dossier, f"{jeu}.6.gz"), [textes(t) for t in titres(source, jeu)])
     # man, in no language, finds the English page.
     if "en" in codes:
-        anglais = traductions(source, os.path.join(documents, "en.po"))
+        anglais = traductions(os.path.join(documents, "en.po"))
         for jeu in JEUX:
             vue = subprocess.run(["man", "-M", pages, jeu], capture_output=True, text=True,
                                  env=environnement_en_locale(dict(LOCALE_C, MANWIDTH="80"))).stdout.splitlines()
