@@ -38,12 +38,13 @@ function chemin() {
 //
 // With NIM_MOTEUR=firefox, Debian's Firefox ESR instead, over WebDriver BiDi; with
 // NIM_MOTEUR=webkit, WebKitGTK through WebDriver (webkit.mjs); in the same language.
-export async function lancer(langue = "fr-FR", barres = false) {
-    if (MOTEUR === "webkit") {
+// A benchmark that drives several engines at once names each (`moteur`).
+export async function lancer(langue = "fr-FR", barres = false, moteur = MOTEUR) {
+    if (moteur === "webkit") {
         const {lancer_webkit} = await import("./webkit.mjs");
         return lancer_webkit(langue, barres);
     }
-    if (MOTEUR === "firefox") {
+    if (moteur === "firefox") {
         const preferences = {"intl.accept_languages": langue, "intl.locale.requested": langue};
         if (barres) {
             preferences["widget.gtk.overlay-scrollbars.enabled"] = false;
