@@ -4,7 +4,7 @@
 // first question, from disk, the median of LOADS loads each. Prints each ratio
 // against the empty page's load; target: the first question within 1.5 times it.
 //
-// usage: node bench/demarrage.mjs [PAGES_FOLDER [LOADS [ENGINES]]]
+// usage: node bench/demarrage.mjs [PAGES_FOLDER[,FOLDER...] [LOADS [ENGINES]]]
 //        (default build/web, 10, chromium,firefox,webkit,telephone)
 //
 // Needs the pages (cmake --workflow --preset web) and the test folder's packages (npm
@@ -22,14 +22,16 @@
 import {mkdtempSync, readFileSync, rmSync, statSync, writeFileSync} from "node:fs";
 import {createHash} from "node:crypto";
 import {cpus, loadavg, tmpdir} from "node:os";
-import {join, resolve} from "node:path";
+import {basename, join, resolve} from "node:path";
 import {pathToFileURL} from "node:url";
 
 const {lancer, puppeteer} = await import(new URL("../tests/navigateur/chromium.mjs", import.meta.url));
-const dossier = resolve(process.argv[2] ?? "build/web");
+// Several folders, comma-separated, are measured side by side: two builds compared.
+const dossiers = (process.argv[2] ?? "build/web").split(",").map((d) => resolve(d));
+const PAGES = dossiers.flatMap((d) => ["multiheap", "singleheap"].map((jeu) => ({
+    nom: dossiers.length > 1 ? `${basename(d)}/${jeu}` : jeu, chemin: join(d, `${jeu}.html`)})));
 const chargements = Number(process.argv[3] ?? 10);
 const moteurs = (process.argv[4] ?? "chromium,firefox,webkit,telephone").split(",");
-const JEUX = ["multiheap", "singleheap"];
 const CIBLE = 1.5;
 
 const mediane = (t) => [...t].sort((a, b) => a - b)[Math.floor(t.length / 2)];
@@ -67,7 +69,10 @@ function page_sondee(source, destination, chargement) {
     const debut = page.lastIndexOf("<script>") + "<script>".length;
     const fin = page.indexOf("</script>", debut);
     const script = page.slice(debut, fin);
-    const propre = `__demarrage.debut = performance.now(); /* load ${chargement} */\n${script}`;
+    // After the script's magic comments (compile hints), which hold only at its top.
+    const entete = /^(\/\/#.*\n)*/.exec(script)[0];
+    const propre = `${entete}__demarrage.debut = performance.now(); /* load ${chargement} */\n` +
+                   script.slice(entete.length);
     const avant = page.slice(0, debut - "<script>".length);
     const avec = avant.replace(`script-src ${empreinte(script)}`,
                                `script-src ${empreinte(SONDE)} ${empreinte(ARRIVEE)} ${empreinte(propre)}`)
@@ -136,20 +141,20 @@ try {
     const mesures = {};
     for (const nom of moteurs) {
         ouverts.push([nom, await demarrer(nom)]);
-        mesures[nom] = {vide: [], ligne: [], ...Object.fromEntries(JEUX.map((j) => [j, []]))};
+        mesures[nom] = {vide: [], ligne: [], ...Object.fromEntries(PAGES.map((p) => [p.nom, []]))};
     }
     for (let tour = 0; tour < chargements; tour++) {
         // Each load its own copy, never one the browser has seen.
         const chemins = {vide: join(travail, `vide-${tour}.html`), ligne: join(travail, `ligne-${tour}.html`)};
         writeFileSync(chemins.vide, VIDE.replace("vide", `vide ${tour}`));
         writeFileSync(chemins.ligne, LIGNE.replace("ligne", `ligne ${tour}`));
-        for (const jeu of JEUX) {
-            chemins[jeu] = join(travail, `${jeu}-${tour}.html`);
-            page_sondee(join(dossier, `${jeu}.html`), chemins[jeu], tour);
-        }
+        PAGES.forEach((page, i) => {
+            chemins[page.nom] = join(travail, `page${i}-${tour}.html`);
+            page_sondee(page.chemin, chemins[page.nom], tour);
+        });
         for (const [nom, moteur] of ouverts) {
             for (const [quoi, chemin] of Object.entries(chemins)) {
-                mesures[nom][quoi].push(await charger(moteur, chemin, JEUX.includes(quoi)));
+                mesures[nom][quoi].push(await charger(moteur, chemin, quoi !== "vide" && quoi !== "ligne"));
             }
         }
     }
@@ -165,7 +170,7 @@ try {
         const ligne = note(m.ligne, "fcp");
         console.log(`${nom}: an empty page's load ${ms(vide)}; a page of one line of text: first contentful ` +
                     `paint ${ms(ligne)} (x${(ligne / vide).toFixed(2)}), the soonest text paints`);
-        for (const jeu of JEUX) {
+        for (const {nom: jeu, chemin} of PAGES) {
             const chiffre = (cle) => {
                 const t = note(m[jeu], cle);
                 return t === null ? "-" : `${t.toFixed(1)} ms (x${(t / vide).toFixed(2)})`;
@@ -174,7 +179,7 @@ try {
             const tenue = question !== null && question / vide <= CIBLE;
             tenues += tenue ? 1 : 0;
             manquees += tenue ? 0 : 1;
-            const poids = statSync(join(dossier, `${jeu}.html`)).size;
+            const poids = statSync(chemin).size;
             console.log(`  ${jeu} (${poids} bytes): first question ${chiffre("question")} ${tenue ? "ok" : "MISSED"}; ` +
                         `first contentful paint ${chiffre("fcp")}, load event ${chiffre("charge")}`);
             // Where the time goes, each step the median of its own length.

@@ -14,16 +14,22 @@ list(TRANSFORM codes_page APPEND .po)
 set(NIM_PAGE_SOURCES ${NIM_SITE}/page.py ${NIM_WEB}/page.html ${NIM_WEB}/page.css ${NIM_WEB}/site.js
     ${NIM_LINGUAS} ${NIM_POT_PAGE} ${codes_page} ${NIM_OUTILS})
 
-# The games' WebAssembly inlined in their script, compiled as the script runs (a
+# The games' WebAssembly inlined in their page, compiled as the script runs (a
 # module this small compiles at once, and nothing is fetched); the two waits suspend
-# the game through Asyncify; no file system and no memory growth, which the games
-# never need. The game's end reaches the page through the terminal, not the
-# runtime's exit.
+# the game through Asyncify, on the functions that can reach them alone (the linker
+# launcher attentes.py finds them); no file system and no memory growth, which the
+# games never need: 1 MiB holds their two 64 KiB buffers, the rest of their data, a
+# stack of 64 KiB and what little they allocate (a larger memory costs the start a
+# garbage collection in Chromium). The game's end reaches the page through the
+# terminal, not the runtime's exit.
 set(NIM_LIENS_WEB -sASYNCIFY -sSINGLE_FILE -sWASM_ASYNC_COMPILATION=0 -sENVIRONMENT=web
-    -sFILESYSTEM=0 -sINCOMING_MODULE_JS_API=arguments,onAbort,wasmBinary)
+    -sFILESYSTEM=0 -sINITIAL_MEMORY=1MB -sTOTAL_STACK=64KB
+    -sINCOMING_MODULE_JS_API=arguments,onAbort,wasmBinary)
 
 function(page_web jeu)
-    set_target_properties(${jeu} PROPERTIES SUFFIX ".js")
+    set_target_properties(${jeu} PROPERTIES SUFFIX ".js"
+                          CXX_LINKER_LAUNCHER "${Python3_EXECUTABLE};${NIM_WEB}/attentes.py"
+                          LINK_DEPENDS ${NIM_WEB}/attentes.py)
     target_link_options(${jeu} PRIVATE ${NIM_LIENS_WEB})
     set(page ${PROJECT_BINARY_DIR}/${jeu}.html)
     add_custom_command(OUTPUT ${page}
