@@ -12,17 +12,19 @@
 // Debian's), WebKitGTK through WebKitWebDriver on an X server of its own (Xvfb), as
 // the browser tests drive them.
 //
-// Every page is opened in a tab of its own, the empty one as the games', round after
+// Each engine has one tab, opened once, and every page is a navigation of it from
+// the same small page, so that no load pays for leaving a heavier one; round after
 // round, each round going through every engine, so that a change of the machine's
-// load weighs on all alike. Each game's page is a copy with a probe ahead of its
-// own script, allowed by its hash in the page's policy: it notes, by the page's own
-// clock, when the body first says that the game waits for a line (data-attente),
-// and the end of the frame that paints it. The first contentful paint is the
-// browser's own (Paint Timing); the empty page's load, the navigation's load event.
+// load weighs on all alike; each load opens a copy of its page that no load has
+// opened before. A game's copy has probes ahead of its own script, allowed by their
+// hashes in the page's policy: they note, by the page's own clock, when the body first
+// says that the game waits for a line (data-attente: the question is in the page),
+// and time the steps before it. The first contentful paint is the browser's own
+// (Paint Timing); the empty page's load, its navigation's load event.
 import {mkdtempSync, readFileSync, rmSync, statSync, writeFileSync} from "node:fs";
 import {createHash} from "node:crypto";
 import {cpus, loadavg, tmpdir} from "node:os";
-import {basename, join, resolve} from "node:path";
+import {basename, dirname, join, resolve} from "node:path";
 import {pathToFileURL} from "node:url";
 
 const {lancer, puppeteer} = await import(new URL("../tests/navigateur/chromium.mjs", import.meta.url));
@@ -105,6 +107,7 @@ const LIRE = () => ({
 });
 
 async function charger({onglet}, chemin, sondee) {
+    await onglet.goto(pathToFileURL(join(dirname(chemin), "entre.html")).href, {waitUntil: "load"});
     await onglet.goto(pathToFileURL(chemin).href, {waitUntil: "load"});
     await onglet.waitForFunction(
         (s) => document.readyState === "complete" && performance.getEntriesByType("navigation")[0]?.loadEventEnd > 0 &&
@@ -138,6 +141,7 @@ const ms = (v) => (v === null ? "-" : `${v.toFixed(1)} ms`);
 const travail = mkdtempSync(join(tmpdir(), "nim-demarrage-"));
 const ouverts = [];
 try {
+    writeFileSync(join(travail, "entre.html"), "<!DOCTYPE html><html lang=\"fr\"><title>entre</title></html>\n");
     const mesures = {};
     for (const nom of moteurs) {
         ouverts.push([nom, await demarrer(nom)]);

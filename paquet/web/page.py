@@ -6,11 +6,12 @@ allows only those, by their hashes, and the hosted site's manifest and service w
 usage: page.py BODY STYLE OUTPUT PAGE LINGUAS POT [SCRIPT...]
 
 PAGE is multiheap, singleheap or index. The pages' words come from the catalogue
-POT (French) and the PO file of each language of LINGUAS beside it: ahead of the
+POT (French) and the PO file of each language of LINGUAS beside it: for the
 scripts as TEXTES, one object a language, for the script to choose, and their
 codes in order as CODES_DES_LANGUES; and, where no script runs, in every
 language, each marked with its lang. The scripts are joined in order into the
-page's one script.
+page's one script. TEXTES, as JSON, and a game's WebAssembly, inlined in its
+loader's script as base64, ride in blocks of data ahead of it.
 """
 import base64
 import hashlib
@@ -46,15 +47,22 @@ MODULE = 'wasmBinaryFile="' + WASM
 
 
 def wasm_a_part(js):
-    """The module's base64 moved to the constant nim_wasm, ahead of the scripts, so
-    that the page can have the browser decode it (page.js); the loader reads it
-    from there, and decodes it itself where the browser cannot."""
+    """The script less the module's base64, and that base64: its loader then reads
+    it from the constant nim_wasm, so that the page can have the browser decode it
+    (page.js), and decodes it itself where the browser cannot."""
     debut = js.find(MODULE)
     if debut < 0:
-        return js
+        return js, None
     debut += len(MODULE)
     fin = js.index('"', debut)
-    return f'const nim_wasm = "{js[debut:fin]}";\n' + js[:debut] + '"+nim_wasm' + js[fin + 1:]
+    return js[:debut] + '"+nim_wasm' + js[fin + 1:], js[debut:fin]
+
+
+def donnees(ident, type_, texte):
+    """A block of data: HTML text that no browser runs, parses as JavaScript or hashes
+    for the policy, and that the script reads as the constant `ident`."""
+    return (f'<script type="{type_}" id="{ident}">{texte}</script>\n',
+            f'const {ident} = document.getElementById("{ident}").textContent;\n')
 
 
 def empreinte(texte):
@@ -120,12 +128,19 @@ def main():
     # The codes of the programs' table of languages, in its order, French first,
     # which the index's choice of a language goes through as theirs does (index.js).
     codes = [code for _, code in catalogue.table_des_langues(liste)]
-    scripts = [f"const TEXTES = {json.dumps(tous, ensure_ascii=False, sort_keys=True)};",
-               f"const CODES_DES_LANGUES = {json.dumps(codes)};"]
+    scripts = [f"const CODES_DES_LANGUES = {json.dumps(codes)};"]
     for chemin in sys.argv[7:]:
         with open(chemin, encoding="utf-8") as f:
             scripts.append(f.read())
-    js = wasm_a_part("\n".join(scripts))
+    js, wasm = wasm_a_part("\n".join(scripts))
+    # The words and the module ride beside the script, as data: the script, ASCII
+    # alone, is the least that the browser parses and hashes before the game starts.
+    # In the JSON, "<" escaped, so that nothing in it closes or changes the block.
+    mots = json.dumps(tous, ensure_ascii=False, sort_keys=True).replace("<", "\\u003c")
+    blocs = [donnees("nim_textes", "application/json", mots)]
+    if wasm is not None:
+        blocs.append(donnees("nim_wasm", "application/octet-stream", wasm))
+    js = "".join(b[1] for b in blocs) + "const TEXTES = JSON.parse(nim_textes);\n" + js
     # A script ends at the first "</script" of the page, whatever its JavaScript says.
     js = js.replace("</script", "<\\/script")
     styles = [css] + ([STYLE_SANS_SCRIPT] if "@STYLE_SANS_SCRIPT@" in page else [])
@@ -137,7 +152,7 @@ def main():
               "img-src 'self' data:", "worker-src 'self'", *(f"{r} 'none'" for r in SANS_RIEN),
               "base-uri 'none'", "form-action 'none'"]
     if js:
-        # The WebAssembly, inlined in the script, is compiled from it: nothing is fetched.
+        # The WebAssembly, inlined in the page, is compiled from it: nothing is fetched.
         regles[1:1] = [f"script-src {empreinte(js)}" + (" 'wasm-unsafe-eval'" if WASM in js else "")]
     page = (page.replace("@SECTIONS@", sections(tous)).replace("@JEU@", nom_page)
             .replace("@PANNE@", en_chaque_langue(tous, "panne_script", "span"))
@@ -146,7 +161,8 @@ def main():
             .replace("@REPONSE@", html.escape(francais["reponse"])).replace("@REJOUER@", html.escape(francais["rejouer"]))
             .replace("@CSP@", "; ".join(regles)).replace("@TITRE@", html.escape(titre))
             .replace("@DESCRIPTION@", html.escape(description)).replace("@STYLE_SANS_SCRIPT@", STYLE_SANS_SCRIPT)
-            .replace("@ICONE@", icone(nom_page)).replace("@STYLE@", css).replace("@SCRIPT@", js))
+            .replace("@ICONE@", icone(nom_page)).replace("@STYLE@", css)
+            .replace("<script>@SCRIPT@", "".join(b[0] for b in blocs) + "<script>" + js))
     with open(sortie, "w", encoding="utf-8", newline="\n") as f:
         f.write(page)
 

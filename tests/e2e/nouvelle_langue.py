@@ -173,13 +173,13 @@ def pages(copie):
     for jeu in ("multiheap", "singleheap"):
         with open(os.path.join(web, f"{jeu}.html"), encoding="utf-8") as f:
             page = f.read()
-        textes = re.search(r"const TEXTES = (\{.*?\});\n", page)
+        textes = re.search(r'<script type="application/json" id="nim_textes">(.*?)</script>', page)
         verifier(textes is not None and json.loads(textes.group(1)).get(CODE) == mots,
                  f"{jeu}.html: the page's words in {CODE} are not its catalogue's")
         verifier(mots[f"description_{jeu}"] in page.split("</head>")[0],
                  f"{jeu}.html: no description in {CODE} for search engines")
         # The game's own texts, in its WebAssembly inlined in the page.
-        module = re.search(r'const nim_wasm = "([A-Za-z0-9+/=]*)"', page)
+        module = re.search(r'<script type="application/octet-stream" id="nim_wasm">([A-Za-z0-9+/=]*)</script>', page)
         titre = pseudo_langue.texte(copie, f"{jeu}/po/{jeu}.pot", "intro_titre")[0].strip().encode()
         verifier(module is not None and titre in base64.b64decode(module.group(1)),
                  f"{jeu}.html: the game's title in {CODE} is not in its WebAssembly")
