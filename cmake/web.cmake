@@ -20,10 +20,11 @@ set(NIM_PAGE_SOURCES ${NIM_SITE}/page.py ${NIM_WEB}/page.html ${NIM_WEB}/page.cs
 # launcher attentes.py finds them); no file system and no memory growth, which the
 # games never need: 1 MiB holds their two 64 KiB buffers, the rest of their data, a
 # stack of 64 KiB and what little they allocate (a larger memory costs the start a
-# garbage collection in Chromium). The game's end reaches the page through the
-# terminal, not the runtime's exit.
+# garbage collection in Chromium), by emscripten's small allocator (dlmalloc, its
+# default, was a quarter of the games' code). The game's end reaches the page
+# through the terminal, not the runtime's exit.
 set(NIM_LIENS_WEB -sASYNCIFY -sSINGLE_FILE -sWASM_ASYNC_COMPILATION=0 -sENVIRONMENT=web
-    -sFILESYSTEM=0 -sINITIAL_MEMORY=1MB -sTOTAL_STACK=64KB
+    -sFILESYSTEM=0 -sINITIAL_MEMORY=1MB -sTOTAL_STACK=64KB -sMALLOC=emmalloc
     -sINCOMING_MODULE_JS_API=arguments,onAbort,wasmBinary)
 
 function(page_web jeu)
