@@ -48,7 +48,7 @@ const octets_des_traductions = (catalogue, langue) => Object.values(CATALOGUES.t
 // games' inlined in the module, in base64; the page's own twice, for the script and
 // for where no script runs). A language and the icon add their own weight; the
 // code, its optimisation and its inlining stay bounded.
-export const POIDS_DE_BASE = 115 * 1024;  // 112 KiB until the page held a bounded log, pastes and print
+export const POIDS_DE_BASE = 100 * 1024;  // 115 KiB until the games' module shrank (Asyncify on the waits alone, emmalloc, -Oz)
 export function poids_max(jeu) {
     const langues = LANGUES.slice(1);  // French's weight is the base's
     const icone = statSync(new URL(`../../paquet/icones/${jeu}-48.png`, import.meta.url)).size;
