@@ -61,16 +61,22 @@ def lire_module(wat):
         elif m := re.match(r"^ \(func \$(\S+)(.*)$", ligne):
             courante = m.group(1)
             fonctions[courante] = (signature(m.group(2).split("(local")[0]), [], set())
-        elif m := re.match(r"^ \(elem \(i32\.const \d+\)(.*)\)$", ligne):
+        elif m := re.match(r"^ \(elem \(i32\.const \d+\)((?: \$[^\s)]+)*)\)$", ligne):
             table += [n.removeprefix("$") for n in m.group(1).split()]
+        elif ligne.startswith(" (elem"):
+            raise ValueError(f"a table this reader cannot follow: {ligne[:80]}")
         elif ligne.startswith(" ("):
             courante = None
+        elif courante is not None and re.search(r"\((?:ref\.func|table\.(?:set|grow|init|copy))\b", ligne):
+            raise ValueError(f"a table changed at run time, which this reader cannot follow: {ligne.strip()}")
         elif courante is not None and "call" in ligne:
             appels = re.findall(r"\(call \$([^\s)]+)", ligne)
             indirects = re.findall(r"\(call_indirect (?:\$\S+ )?\(type (\$[^\s)]+)\)", ligne)
             if len(appels) + len(indirects) != len(re.findall(r"\((?:return_)?call", ligne)):
                 raise ValueError(f"a call this reader cannot follow: {ligne.strip()}")
             fonctions[courante][1].extend(appels)
+            if any(t not in types for t in indirects):
+                raise ValueError(f"an indirect call of a type the module does not declare: {ligne.strip()}")
             fonctions[courante][2].update(types[t] for t in indirects)
     for nom, (_, appels, _) in fonctions.items():
         for appele in appels:
