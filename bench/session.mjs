@@ -34,7 +34,7 @@ const mio = (ko) => (ko / 1024).toFixed(1);
 
 // ---- the parent: one child process an engine, each with its own NIM_MOTEUR ----
 
-if (process.env.NIM_MOTEUR === undefined) {
+if (process.env.NIM_SESSION_ENFANT === undefined) {
     if (!(REPONSES >= FENETRE)) {
         console.log(`usage: node bench/session.mjs [PAGES_FOLDER [ANSWERS >= ${FENETRE} [ENGINES]]]`);
         process.exit(2);
@@ -44,7 +44,7 @@ if (process.env.NIM_MOTEUR === undefined) {
     for (const moteur of MOTEURS) {
         const t = performance.now();
         const r = spawnSync(process.execPath, process.argv.slice(1), {
-            stdio: "inherit", env: {...process.env, NIM_MOTEUR: moteur}});
+            stdio: "inherit", env: {...process.env, NIM_MOTEUR: moteur, NIM_SESSION_ENFANT: "1"}});
         echecs += r.status === 0 ? 0 : 1;
         console.log(`${moteur}: ${((performance.now() - t) / 1000).toFixed(0)} s` +
                     (r.status === 0 ? "" : `, stopped (exit status ${r.status ?? r.signal})`) + "\n");
@@ -104,16 +104,18 @@ function installer(questions) {
         return texte.slice(texte.lastIndexOf("\n") + 1).trim();
     }
 
-    // The next wait (or the game's end), as soon as the page shows it.
-    const attendre = () => new Promise((fait) => {
-        const o = new MutationObserver(() => {
-            if (document.body.dataset.attente !== undefined || document.body.dataset.statut !== undefined) {
-                o.disconnect();
-                fait(performance.now());
-            }
-        });
-        o.observe(document.body, {attributes: true, attributeFilter: ["data-attente", "data-statut"]});
-    });
+    // The next wait (or the game's end), as soon as the page shows it: one observer
+    // for the whole session, so that the session itself leaves nothing behind.
+    let a_l_attente = null;
+    new MutationObserver(() => {
+        if (a_l_attente !== null &&
+            (document.body.dataset.attente !== undefined || document.body.dataset.statut !== undefined)) {
+            const fait = a_l_attente;
+            a_l_attente = null;
+            fait(performance.now());
+        }
+    }).observe(document.body, {attributes: true, attributeFilter: ["data-attente", "data-statut"]});
+    const attendre = () => new Promise((fait) => { a_l_attente = fait; });
 
     const peint = () => new Promise((fait) => {
         requestAnimationFrame(() => {
@@ -395,7 +397,8 @@ try {
         const milieu = points.find((p) => p.point === Math.round(REPONSES / 2)) ?? points[0];
         const fin = points[points.length - 1];
         const croissance = fin.rss / milieu.rss - 1;
-        const journal = `the log ${fin.noeuds <= milieu.noeuds ? "capped" : "still growing"}: ` +
+        // A capped log drops its oldest blocks whole: its size moves a little.
+        const journal = `the log ${fin.noeuds < 1.1 * milieu.noeuds ? "capped" : "still growing"}: ` +
                         `${milieu.noeuds} then ${fin.noeuds} nodes`;
         console.log(`  memory flat after the log's cap: RSS ${mio(milieu.rss)} MiB at ${milieu.point} answers, ` +
                     `${mio(fin.rss)} MiB at ${fin.point} (${croissance >= 0 ? "+" : ""}` +
