@@ -9,9 +9,10 @@
 // usage: node bench/session.mjs [PAGES_FOLDER [ANSWERS [ENGINES]]]
 //        (default build/web, 20000, chromium,firefox,webkit)
 //
-// Needs the pages (cmake --preset web && cmake --build --preset web) and the test
-// folder's packages (npm ci in tests/navigateur); Firefox ESR ($FIREFOX or Debian's)
-// and WebKitGTK's WebKitWebDriver with Xvfb, as for the browser tests. Targets:
+// Needs the pages and the catalogues' texts beside them (cmake --preset web &&
+// cmake --build --preset web; or $NIM_TEXTES), the test folder's packages (npm ci
+// in tests/navigateur), Firefox ESR ($FIREFOX or Debian's) and WebKitGTK's
+// WebKitWebDriver with Xvfb, as for the browser tests. Targets:
 // every answer painted at the first frame after it (under 1.5 times the empty
 // page's frame); the page's memory flat once the log is capped (at the last point
 // within 10% of the half-way one).
@@ -56,6 +57,8 @@ if (process.env.NIM_SESSION_ENFANT === undefined) {
 
 // ---- the child: one engine ----
 
+// The catalogues' texts, which the web build writes beside the pages.
+process.env.NIM_TEXTES ??= join(dossier, "textes.json");
 const {lancer, MOTEUR} = await import(new URL("../tests/navigateur/chromium.mjs", import.meta.url));
 const {texte_du_catalogue, derniere_ligne} = await import(new URL("../tests/navigateur/outils.mjs",
                                                                    import.meta.url));
