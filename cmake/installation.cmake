@@ -146,5 +146,6 @@ function(installer_jeu jeu)
     install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 endfunction()
 
-installer_jeu(multiheap)
-installer_jeu(singleheap)
+foreach(jeu IN LISTS NIM_JEUX)
+    installer_jeu(${jeu})
+endforeach()

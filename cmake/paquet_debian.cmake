@@ -41,11 +41,17 @@ else()
 endif()
 # The description's lines, folded at 72 columns as Debian's control files have them,
 # by Python's textwrap: words never cut nor split at a hyphen.
-set(description "Two console games of Nim, one player against the computer, in ${langues}: \
-multiheap plays the Marienbad form with several heaps of matches (the classic 1, 3, 5, 7 \
-or up to 50 heaps of your choosing) and can show the heaps in binary; singleheap plays \
-one heap counted from a start to an end number, removing or adding, and can show the \
-arithmetic of its moves.")
+# Each game says its part in its folder's NIM_DESCRIPTION.
+set(parties)
+foreach(jeu IN LISTS NIM_JEUX)
+    get_directory_property(partie DIRECTORY ${jeu} DEFINITION NIM_DESCRIPTION)
+    if(NOT partie)
+        message(FATAL_ERROR "${jeu}/CMakeLists.txt: no NIM_DESCRIPTION, the game's part of the package's description")
+    endif()
+    list(APPEND parties "${jeu} ${partie}")
+endforeach()
+list(JOIN parties "; " parties)
+set(description "Console games of Nim, one player against the computer, in ${langues}: ${parties}.")
 execute_process(COMMAND ${Python3_EXECUTABLE} -c
                         "import sys, textwrap; print(textwrap.fill(sys.argv[1], 72, break_long_words=False, \
 break_on_hyphens=False), end='')" "${description}"

@@ -1,5 +1,5 @@
 # The Windows release, made by CPack: a portable zip and an NSIS installer, each
-# with the two games, a read-me a language in CR LF and the licence. Each game
+# with the games (NIM_JEUX), a read-me a language in CR LF and the licence. Each game
 # carries a version resource. Their texts in every language come from the
 # release's catalogue (paquet/windows/po) and, for the read-me, from the
 # documents' (paquet/documents/po), whose French source is paquet/LISEZMOI.txt.
@@ -11,7 +11,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${catalogue_windo
              ${NIM_LINGUAS} ${PROJECT_SOURCE_DIR}/paquet/windows/textes.py ${NIM_OUTILS})
 execute_process(COMMAND ${NIM_PYTHON} ${PROJECT_SOURCE_DIR}/paquet/windows/textes.py
                         ${NIM_LINGUAS} ${PROJECT_SOURCE_DIR}/paquet/windows/po
-                        ${PROJECT_VERSION} ${NIM_TEXTES_WINDOWS}
+                        ${PROJECT_VERSION} ${NIM_TEXTES_WINDOWS} ${NIM_JEUX}
                 RESULT_VARIABLE statut ERROR_VARIABLE fautes)
 if(NOT statut EQUAL 0)
     message(FATAL_ERROR "the Windows release's catalogue:\n${fautes}")
@@ -30,8 +30,9 @@ function(ressource_version jeu)
     target_sources(${jeu} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${jeu}_version.rc)
 endfunction()
 
-ressource_version(multiheap)
-ressource_version(singleheap)
+foreach(jeu IN LISTS NIM_JEUX)
+    ressource_version(${jeu})
+endforeach()
 
 # Texts as a Windows editor reads them: CR LF line ends, and a byte order mark
 # before any letter beyond ASCII, which an older Notepad would take for its code page.
@@ -64,7 +65,7 @@ foreach(code IN LISTS NIM_LANGUES_WINDOWS)
     list(APPEND lisezmoi ${CMAKE_CURRENT_BINARY_DIR}/${NIM_LISEZMOI_${code}})
 endforeach()
 
-install(TARGETS multiheap singleheap RUNTIME DESTINATION .)
+install(TARGETS ${NIM_JEUX} RUNTIME DESTINATION .)
 install(FILES ${lisezmoi} ${CMAKE_CURRENT_BINARY_DIR}/LICENSE
         DESTINATION .)
 
@@ -77,9 +78,26 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY "Nim en console")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE)
 set(CPACK_NSIS_DISPLAY_NAME "Nim en console")
-# The installer's and uninstaller's icon, the multi-heap game's.
+# The installer's and uninstaller's icon, and the uninstall entry's, the first game's.
 set(CPACK_NIM_LANGUES_NSH ${NIM_TEXTES_WINDOWS}/langues.nsh)
-set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/paquet/icones/multiheap.ico)
+list(GET NIM_JEUX 0 premier)
+set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/paquet/icones/${premier}.ico)
+set(CPACK_NIM_JEU_ICONE ${premier}.exe)
+# Each game's lines of the installer's script (cmake/NSIS.template.in): the check
+# that it is not running, and its shortcut, which opens it in a console window, with
+# its name and description from the catalogue (LIEN_GAME, DESCRIPTION_GAME).
+set(ouverts)
+set(raccourcis)
+foreach(jeu IN LISTS NIM_JEUX)
+    string(TOUPPER ${jeu} JEU)
+    list(APPEND ouverts "    StrCpy $2 \"${jeu}.exe\"\n    Call \${un}essayer\n    StrCmp $0 \"\" 0 fin")
+    list(APPEND raccourcis "    CreateShortCut \"\${MENU}\\$(LIEN_${JEU}).lnk\" \"$INSTDIR\\${jeu}.exe\" \"\" \
+\"$INSTDIR\\${jeu}.exe\" 0 SW_SHOWNORMAL \"\" \"$(DESCRIPTION_${JEU})\"")
+endforeach()
+list(JOIN ouverts "\n" CPACK_NIM_JEUX_OUVERTS)
+list(JOIN raccourcis "\n" CPACK_NIM_RACCOURCIS_JEUX)
+# Those lines reach the template as written here, their quotes, $ and backslashes kept.
+set(CPACK_VERBATIM_VARIABLES ON)
 include(cmake/epoque.cmake)
 set(CPACK_NIM_EPOQUE ${NIM_EPOQUE})
 set(CPACK_NIM_FICHIER_EPOQUE ${PROJECT_SOURCE_DIR}/cmake/CPack.epoque.cmake)

@@ -42,14 +42,15 @@ function(page_web jeu)
     add_custom_target(${jeu}_page ALL DEPENDS ${page})
 endfunction()
 
-page_web(multiheap)
-page_web(singleheap)
+foreach(jeu IN LISTS NIM_JEUX)
+    page_web(${jeu})
+endforeach()
 
 set(index ${PROJECT_BINARY_DIR}/index.html)
 add_custom_command(OUTPUT ${index}
                    COMMAND ${NIM_PYTHON} ${NIM_SITE}/page.py ${NIM_SITE}/index.html
                            ${NIM_WEB}/page.css ${index} index ${NIM_LINGUAS} ${NIM_POT_PAGE}
-                           ${NIM_WEB}/site.js ${NIM_SITE}/index.js
+                           ${NIM_WEB}/site.js ${NIM_SITE}/index.js --jeux ${NIM_JEUX}
                    DEPENDS ${NIM_PAGE_SOURCES} ${NIM_SITE}/index.html ${NIM_SITE}/index.js
                    COMMENT "Making the index page" VERBATIM)
 
@@ -57,15 +58,15 @@ add_custom_command(OUTPUT ${index}
 # for the browser tests (tests/navigateur/outils.mjs), which read no PO file.
 set(NIM_TEXTES_JSON ${PROJECT_BINARY_DIR}/textes.json)
 set(catalogues_des_pages)
-foreach(pot IN ITEMS console/po/console.pot multiheap/po/multiheap.pot singleheap/po/singleheap.pot
-                     console/web/po/page.pot)
+list(TRANSFORM NIM_JEUX REPLACE "^.+$" "\\0/po/\\0.pot" OUTPUT_VARIABLE catalogues_des_jeux)
+foreach(pot IN ITEMS console/po/console.pot ${catalogues_des_jeux} console/web/po/page.pot)
     get_filename_component(dossier ${PROJECT_SOURCE_DIR}/${pot} DIRECTORY)
     list(TRANSFORM NIM_LANGUES PREPEND ${dossier}/ OUTPUT_VARIABLE fichiers)
     list(TRANSFORM fichiers APPEND .po)
     list(APPEND catalogues_des_pages ${PROJECT_SOURCE_DIR}/${pot} ${fichiers})
 endforeach()
 add_custom_command(OUTPUT ${NIM_TEXTES_JSON}
-                   COMMAND ${NIM_PYTHON} -m outils textes ${NIM_TEXTES_JSON} ${NIM_LINGUAS}
+                   COMMAND ${NIM_PYTHON} -m outils textes ${NIM_TEXTES_JSON} ${NIM_LINGUAS} ${NIM_JEUX}
                    DEPENDS ${NIM_LINGUAS} ${catalogues_des_pages} ${NIM_OUTILS}
                    COMMENT "Writing the pages' texts for the browser tests" VERBATIM)
 add_custom_target(textes_json ALL DEPENDS ${NIM_TEXTES_JSON})
@@ -85,7 +86,9 @@ foreach(icone IN LISTS icones)
     configure_file(${icone} ${PROJECT_BINARY_DIR} COPYONLY)
 endforeach()
 list(TRANSFORM icones REPLACE ".*/" "${PROJECT_BINARY_DIR}/")
-set(pages ${index} ${PROJECT_BINARY_DIR}/multiheap.html ${PROJECT_BINARY_DIR}/singleheap.html)
+list(TRANSFORM NIM_JEUX PREPEND ${PROJECT_BINARY_DIR}/ OUTPUT_VARIABLE pages)
+list(TRANSFORM pages APPEND .html)
+list(PREPEND pages ${index})
 set(travailleur ${PROJECT_BINARY_DIR}/sw.js)
 add_custom_command(OUTPUT ${travailleur}
                    COMMAND Python3::Interpreter ${NIM_SITE}/site.py ${travailleur} ${pages} ${manifeste} ${icones}
@@ -100,4 +103,5 @@ add_custom_command(OUTPUT ${NIM_ZIP_WEB}
                    DEPENDS ${site} ${NIM_SITE}/zip.py
                    COMMENT "Making the zip of the site" VERBATIM)
 add_custom_target(web_zip ALL DEPENDS ${NIM_ZIP_WEB})
-add_dependencies(web_zip multiheap_page singleheap_page)  # each page made once, by its own target
+list(TRANSFORM NIM_JEUX APPEND _page OUTPUT_VARIABLE cibles_pages)
+add_dependencies(web_zip ${cibles_pages})  # each page made once, by its own target

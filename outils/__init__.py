@@ -14,10 +14,14 @@ RACINE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))  # the top 
 LINGUAS = os.path.join(RACINE, "LINGUAS")
 
 # Each catalogue by name, its template from the top of the tree, a PO file a
-# language beside it: the one both games share, each game's own, the pages' words,
-# the packages' texts (English their source), the prose documents' and the Windows
-# release's.
-MODELES = {"console": "console/po/console.pot", "multiheap": "multiheap/po/multiheap.pot",
-           "singleheap": "singleheap/po/singleheap.pot", "page": "console/web/po/page.pot",
+# language beside it: the one the games share, the pages' words, the packages'
+# texts (English their source), the prose documents' and the Windows release's;
+# and each game's own, by the game's name (modele).
+MODELES = {"console": "console/po/console.pot", "page": "console/web/po/page.pot",
            "paquet": "paquet/po/paquet.pot", "documents": "paquet/documents/po/documents.pot",
            "windows": "paquet/windows/po/windows.pot"}
+
+
+def modele(catalogue):
+    """The template of a catalogue by its name (MODELES), a game's GAME/po/GAME.pot."""
+    return MODELES.get(catalogue, f"{catalogue}/po/{catalogue}.pot")

@@ -24,7 +24,7 @@ import os
 import re
 import sys
 
-from outils import MODELES, RACINE, linguas
+from outils import RACINE, linguas, modele as modele_de
 
 TAILLE_MESSAGE = 200  # the prompt buffer, its terminating zero included
 ECHAPPEMENTS = {"n": "\n", "t": "\t", '"': '"', "\\": "\\"}
@@ -192,10 +192,10 @@ def lire(chemin):
 
 
 def textes(catalogue, langue=None, racine=RACINE):
-    """Every text of a catalogue (a name of MODELES) by its name (its msgctxt), as
+    """Every text of a catalogue (a name of MODELES, or a game's) by its name (its msgctxt), as
     the programs write it: a list of its forms, singular first; French (msgid and
     msgid_plural), or the translation in `langue` (its msgstr)."""
-    modele = os.path.join(racine, MODELES[catalogue])
+    modele = os.path.join(racine, modele_de(catalogue))
     chemin = os.path.join(os.path.dirname(modele), f"{langue}.po") if langue else modele
     return {e["msgctxt"]: e["msgstr"] if langue else francais(e) for e in lire(chemin) if e.get("msgctxt")}
 

@@ -34,6 +34,7 @@ CAS
 export DEBFULLNAME="Nim Tests" DEBEMAIL="nim-tests@example.org"  # example.org: reserved for examples
 cmake --workflow --preset paquet >"$travail/paquet.log" 2>&1 || { cat "$travail/paquet.log"; exit 1; }
 projet="$(sed -n 's/^CMAKE_PROJECT_NAME:STATIC=//p' build/paquet/CMakeCache.txt)"
+mapfile -t jeux < build/paquet/jeux.txt  # the games, as the build lists them
 paquet="$(ls build/paquet/"$projet"_*.deb)"
 [ "$(dpkg-deb -f "$paquet" Maintainer)" = "Nim Tests <nim-tests@example.org>" ] &&
     zcat build/paquet/changelog.gz | grep -q '^ -- Nim Tests <nim-tests@example.org>  ' ||
@@ -43,12 +44,11 @@ dpkg-deb -c "$paquet"
 # The install rules follow the prefix, /opt-style here, and the menu entries name
 # the programs installed there.
 DESTDIR="$travail/dest" cmake --install build/paquet --prefix /opt/nim >/dev/null
-installes=(share/man/man6/multiheap.6.gz share/man/man6/singleheap.6.gz
-           share/man/fr/man6/multiheap.6.gz share/man/fr/man6/singleheap.6.gz
-           "share/doc/$projet/copyright" "share/doc/$projet/changelog.gz")
-for jeu in multiheap singleheap; do
+installes=("share/doc/$projet/copyright" "share/doc/$projet/changelog.gz")
+for jeu in "${jeux[@]}"; do
     id="org.nim_allumettes.$jeu"
-    installes+=("games/$jeu" "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
+    installes+=("games/$jeu" "share/man/man6/$jeu.6.gz" "share/man/fr/man6/$jeu.6.gz"
+                "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
                 "share/icons/hicolor/scalable/apps/$id.svg")
     for taille in 48 64 128 256; do
         installes+=("share/icons/hicolor/${taille}x${taille}/apps/$id.png")
@@ -56,7 +56,9 @@ for jeu in multiheap singleheap; do
 done
 for code in $(python3 -m outils langues); do
     [ "$code" = en ] && continue
-    installes+=("share/man/$code/man6/multiheap.6.gz" "share/man/$code/man6/singleheap.6.gz")
+    for jeu in "${jeux[@]}"; do
+        installes+=("share/man/$code/man6/$jeu.6.gz")
+    done
 done
 for f in "${installes[@]}"; do
     [ -e "$travail/dest/opt/nim/$f" ] || { echo "not installed: $f"; exit 1; }
@@ -76,7 +78,7 @@ for page in "$travail"/dest/opt/nim/share/man/man6/*.6.gz "$travail"/dest/opt/ni
     fi
 done
 echo "manual pages: installed in every language, no warning"
-for jeu in multiheap singleheap; do
+for jeu in "${jeux[@]}"; do
     entree="$travail/dest/opt/nim/share/applications/org.nim_allumettes.$jeu.desktop"
     for cle in Exec TryExec; do
         grep -qx "$cle=/opt/nim/games/$jeu" "$entree" || { echo "$entree: no $cle=/opt/nim/games/$jeu"; exit 1; }
@@ -104,12 +106,12 @@ echo "install without msgfmt: stopped, naming it, before any file"
 
 # Every language's texts, from its catalogues: the menu entries, the metainfo and
 # the manual pages (English in man6/, which man takes in no language).
-python3 tests/e2e/paquet_langues.py "$travail/dest/opt/nim" . >"$travail/langues.log" ||
+python3 tests/e2e/paquet_langues.py "$travail/dest/opt/nim" . "${jeux[@]}" >"$travail/langues.log" ||
     { cat "$travail/langues.log"; exit 1; }
 echo "languages: $(tail -n 1 "$travail/langues.log") (menu entries, metainfo and manual pages of each)"
 
 # The icons are what their SVG sources give.
-python3 paquet/icones/faire.py --verifier
+python3 paquet/icones/faire.py --verifier "${jeux[@]}"
 
 # Lintian at its default level: no error and no warning (as root it says so first).
 statut=0
@@ -120,23 +122,23 @@ echo "lintian: silent"
 
 dpkg-deb -x "$paquet" "$travail/deb"
 # AppStream: the metainfo valid without a warning, and a software centre's
-# catalogue, composed from the package, holding both games with their icons.
+# catalogue, composed from the package, holding every game with its icons.
 validation="$(appstreamcli validate --no-net "$travail"/deb/usr/share/metainfo/*.xml 2>&1)" ||
     { echo "$validation"; exit 1; }
 if grep -qE '^ *[EWI]: ' <<<"$validation"; then echo "$validation"; echo "appstreamcli: not silent"; exit 1; fi
 appstreamcli compose --no-net --origin="$projet" --result-root="$travail/catalogue" \
     "$travail/deb" >"$travail/compose.log" 2>&1 || { cat "$travail/compose.log"; exit 1; }
 catalogue="$travail/catalogue/usr/share/swcatalog"
-for jeu in multiheap singleheap; do
+for jeu in "${jeux[@]}"; do
     id="org.nim_allumettes.$jeu"
     zcat "$catalogue/xml/$projet.xml.gz" | grep -q "<id>$id</id>" ||
         { echo "the catalogue has no $id"; exit 1; }
     [ -s "$catalogue/icons/$projet/64x64/$id.png" ] || { echo "the catalogue has no icon of $id"; exit 1; }
 done
-echo "appstream: valid, both games in the catalogue with their icons"
+echo "appstream: valid, every game in the catalogue with its icons"
 [ "$(dpkg-deb -f "$paquet" Section)" = games ] || { echo "the package is not in section games"; exit 1; }
 dpkg-deb -f "$paquet" Depends | grep -q libc6 || { echo "no dependencies computed"; exit 1; }
-for jeu in multiheap singleheap; do
+for jeu in "${jeux[@]}"; do
     file "$travail/deb/usr/games/$jeu" | grep -q ', stripped' || { echo "$jeu is not stripped"; exit 1; }
 done
 for cas in $(python3 tests/e2e/liste_fixtures.py); do

@@ -34,7 +34,8 @@ for copie in premiere seconde; do
     sleep 2  # the second build's clock differs from the first's
 done
 
-# The artifacts' names, from the project's name and version as the first build has them.
+# The artifacts' names, from the project's name and version and the games as the
+# first build has them.
 cache="$travail/premiere/build/paquet/CMakeCache.txt"
 projet="$(sed -n 's/^CMAKE_PROJECT_NAME:STATIC=//p' "$cache")"
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$cache")"
@@ -42,10 +43,11 @@ nom="$projet-$version"
 artefacts=("build/paquet/${projet}_${version}_amd64.deb")
 for f in "${flux[@]}"; do
     case "$f" in
-        windows-paquet) artefacts+=("build/windows/$nom-win64.zip" "build/windows/$nom-win64-setup.exe"
-                                    build/windows/multiheap/multiheap.exe build/windows/singleheap/singleheap.exe) ;;
-        web) artefacts+=(build/web/multiheap.html build/web/singleheap.html build/web/index.html build/web/sw.js
-                         "build/web/$nom-web.zip")
+        windows-paquet) artefacts+=("build/windows/$nom-win64.zip" "build/windows/$nom-win64-setup.exe")
+                        while read -r jeu; do artefacts+=("build/windows/$jeu/$jeu.exe"); done \
+                            <"$travail/premiere/build/windows/jeux.txt" ;;
+        web) artefacts+=(build/web/index.html build/web/sw.js "build/web/$nom-web.zip")
+             while read -r jeu; do artefacts+=("build/web/$jeu.html"); done <"$travail/premiere/build/web/jeux.txt"
              mapfile -t -O "${#artefacts[@]}" artefacts < <(cd "$travail/premiere" && ls build/web/*.webmanifest) ;;
     esac
 done

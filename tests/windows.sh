@@ -7,7 +7,8 @@ export LC_ALL=C  # the games speak French in the C locale: what the checks expec
 cd "$(dirname "$0")/.."
 export PYTHONPATH="$PWD"  # the Python scripts import the tree's modules (outils, tests.e2e) from its top
 cmake --workflow --preset windows-paquet
-for jeu in multiheap singleheap; do
+mapfile -t jeux < build/windows/jeux.txt  # the games, as the build lists them
+for jeu in "${jeux[@]}"; do
     dll="$(x86_64-w64-mingw32-objdump -p "build/windows/$jeu/$jeu.exe" | sed -n 's/.*DLL Name: //p')"
     autres="$(printf '%s\n' "$dll" | sed -E '/^(kernel32|msvcrt|advapi32|user32|ucrtbase|api-ms-win-.*)\.dll$/Id')"
     [ -z "$autres" ] || { echo "$jeu.exe needs: $autres"; exit 1; }
@@ -32,7 +33,7 @@ python3 tests/e2e/wine.py build/windows build/jeu
 # A new language, in Cyrillic, added to a copy of the tree: its games in a Wine console
 # and in a file, its zip and its installer (tests/e2e/nouvelle_langue.py).
 python3 tests/e2e/nouvelle_langue.py windows .
-for jeu in multiheap singleheap; do
+for jeu in "${jeux[@]}"; do
     python3 tests/e2e/arguments.py "build/windows/$jeu/$jeu.exe" wine
 done
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)"

@@ -8,10 +8,11 @@ Each fault is printed with its file, its entry and what to do; the status is 0
 when every language checked is ready to build.
 
 usage: python3 -m traduction.langue [CODE...]   (no code: every language of LINGUAS)
+       python3 -m traduction.langue --documents  brings the documents' template and PO
+                  files up to date with the French documents (po4a --no-translations)
 
 Paths and commands are printed relative to the current folder, so that they can
-be run from there (po4a's, whose configuration names paths from the top of the
-tree, says so).
+be run from there.
 """
 import os
 import re
@@ -20,16 +21,29 @@ import subprocess
 import sys
 import tempfile
 
-from outils import RACINE, catalogue, linguas  # the PO reader and the games' catalogues' rules
+from outils import RACINE, catalogue, jeux, linguas  # the PO reader and the games' catalogues' rules
 from paquet.windows import textes  # the Windows release's rules
 
-# The templates, a language's PO file beside each, and whose rules apply to it.
-CATALOGUES = [("console/po/console.pot", "jeu"), ("multiheap/po/multiheap.pot", "jeu"),
-              ("singleheap/po/singleheap.pot", "jeu"), ("console/web/po/page.pot", "jeu"),
-              ("paquet/po/paquet.pot", "paquet"), ("paquet/documents/po/documents.pot", "documents"),
-              ("paquet/windows/po/windows.pot", "windows")]
-PO4A_CFG = "paquet/documents/po4a.cfg"
-OUTILS = {"msgfmt": "gettext", "msgmerge": "gettext", "po4a-translate": "po4a"}
+
+def catalogues(racine=RACINE):
+    """The templates, a language's PO file beside each, and whose rules apply to it:
+    the games' shared one, each game's own (GAME/po/GAME.pot, the games as
+    cmake/jeux.cmake lists them), the pages', the packages', the documents' and the
+    Windows release's."""
+    return ([("console/po/console.pot", "jeu")] + [(f"{j}/po/{j}.pot", "jeu") for j in jeux.lire(racine)]
+            + [("console/web/po/page.pot", "jeu"), ("paquet/po/paquet.pot", "paquet"),
+               ("paquet/documents/po/documents.pot", "documents"), ("paquet/windows/po/windows.pot", "windows")])
+
+
+def mettre_a_jour_les_documents():
+    """po4a --no-translations, from the top of the tree, on the documents'
+    configuration (written from its model, each game's manual page in it)."""
+    with tempfile.TemporaryDirectory() as d:
+        jeux.po4a_cfg(os.path.join(d, "po4a.cfg"))
+        return subprocess.run(["po4a", "--no-translations", os.path.join(d, "po4a.cfg")], cwd=RACINE).returncode
+
+
+OUTILS = {"cmake": "cmake", "msgfmt": "gettext", "msgmerge": "gettext", "po4a-translate": "po4a"}
 
 # What to do about a fault that the rules name without saying it.
 CONSEILS = [("fuzzy", "check the translation, then delete 'fuzzy' from the '#,' line above it"),
@@ -140,8 +154,8 @@ def complet(po, liste):
 
 def documents(po):
     """po4a's verdict on each document of its configuration: translated, or not at all."""
-    with open(os.path.join(RACINE, PO4A_CFG), encoding="utf-8") as f:
-        sources = re.findall(r"^\[type: *([a-z]+)\] +(\S+)", f.read(), re.M)
+    with tempfile.TemporaryDirectory() as d:
+        sources = re.findall(r"^\[type: *([a-z]+)\] +(\S+)", jeux.po4a_cfg(os.path.join(d, "po4a.cfg")), re.M)
     fautes = []
     for genre, source in sources:
         with tempfile.TemporaryDirectory() as d:
@@ -153,8 +167,8 @@ def documents(po):
                 dit = " ".join(l.strip() for l in (fini.stdout + fini.stderr).splitlines()
                                if l.strip() and "deprecated" not in l)
                 fautes.append(f"{po}: {source}: po4a does not translate it ({dit}): if the French document"
-                              f" changed, run po4a --no-translations {PO4A_CFG} from the top of the tree, then"
-                              " translate what it marks")
+                              " changed, run python3 -m traduction.langue --documents from the top of the"
+                              " tree, then translate what it marks")
     return fautes
 
 
@@ -190,7 +204,7 @@ def fautes_du_po(code, pot, genre):
 def fautes_de(code, codes):
     """Every fault of the language `code`, LINGUAS listing `codes`."""
     fautes = [] if code in codes else [f"{chemin('LINGUAS')}: {code} is not in it: add a line '{code}'"]
-    for pot, genre in CATALOGUES:
+    for pot, genre in catalogues():
         fautes += fautes_du_po(code, chemin(pot), genre)
     return fautes
 
@@ -204,6 +218,8 @@ def main():
     if manquants:
         print("\n".join(dict.fromkeys(manquants)), file=sys.stderr)
         return 2
+    if sys.argv[1:] == ["--documents"]:
+        return mettre_a_jour_les_documents()
     try:
         codes = linguas.lire(chemin("LINGUAS"))
     except (OSError, ValueError) as erreur:

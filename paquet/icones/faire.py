@@ -2,9 +2,11 @@
 """Makes the icons' PNGs and Windows .ico from their SVG sources, with Debian's
 rsvg-convert (librsvg2-bin). The results are committed beside the sources; run
 this again after a change to an SVG, or with --verifier to check that they are
-what the sources give.
+what the sources give. Each GAME's drawing is GAME.svg; the first one's is the
+site's too.
 
-usage: faire.py [--verifier]
+usage: faire.py [--verifier] GAME...     (from the top of the tree, the games of the
+       list: faire.py $(cmake -P cmake/jeux.cmake))
 """
 import os
 import struct
@@ -12,7 +14,6 @@ import subprocess
 import sys
 
 ICI = os.path.dirname(os.path.abspath(__file__))
-JEUX = ("multiheap", "singleheap")
 TAILLES_PNG = (48, 64, 128, 256)  # the hicolor theme's
 TAILLES_ICO = (16, 32, 48, 256)   # a Windows icon's
 TAILLES_SITE = (192, 512)          # a web app manifest's, from the classic game's drawing
@@ -35,21 +36,25 @@ def ico(images):
     return entete + repertoire + b"".join(d for _, d in images)
 
 
-def fichiers():
-    for jeu in JEUX:
+def fichiers(jeux):
+    for jeu in jeux:
         svg = os.path.join(ICI, jeu + ".svg")
         rendus = {t: png(svg, t) for t in sorted(set(TAILLES_PNG) | set(TAILLES_ICO))}
         for t in TAILLES_PNG:
             yield f"{jeu}-{t}.png", rendus[t]
         yield f"{jeu}.ico", ico([(t, rendus[t]) for t in TAILLES_ICO])
     for t in TAILLES_SITE:
-        yield f"site-{t}.png", png(os.path.join(ICI, JEUX[0] + ".svg"), t)
+        yield f"site-{t}.png", png(os.path.join(ICI, jeux[0] + ".svg"), t)
 
 
 def main():
-    verifier = sys.argv[1:] == ["--verifier"]
+    verifier = sys.argv[1:2] == ["--verifier"]
+    jeux = sys.argv[2:] if verifier else sys.argv[1:]
+    if not jeux or any(j.startswith("-") for j in jeux):
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
     differents = []
-    for nom, donnees in fichiers():
+    for nom, donnees in fichiers(jeux):
         chemin = os.path.join(ICI, nom)
         if verifier:
             with open(chemin, "rb") as f:
@@ -59,7 +64,7 @@ def main():
             with open(chemin, "wb") as f:
                 f.write(donnees)
     if differents:
-        print(f"not what the SVG sources give: {', '.join(differents)}; run paquet/icones/faire.py")
+        print(f"not what the SVG sources give: {', '.join(differents)}; run paquet/icones/faire.py {' '.join(jeux)}")
         return 1
     return 0
 

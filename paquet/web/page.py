@@ -3,15 +3,16 @@
 BODY, its style, script and tab's icon inlined, and a Content-Security-Policy that
 allows only those, by their hashes, and the hosted site's manifest and service worker.
 
-usage: page.py BODY STYLE OUTPUT PAGE LINGUAS POT [SCRIPT...]
+usage: page.py BODY STYLE OUTPUT PAGE LINGUAS POT [SCRIPT...] [--jeux GAME...]
 
-PAGE is multiheap, singleheap or index. The pages' words come from the catalogue
-POT (French) and the PO file of each language of LINGUAS beside it: for the
-scripts as TEXTES, one object a language, for the script to choose, and their
-codes in order as CODES_DES_LANGUES; and, where no script runs, in every
-language, each marked with its lang. The scripts are joined in order into the
-page's one script. TEXTES, as JSON, and a game's WebAssembly, inlined in its
-loader's script as base64, ride in blocks of data ahead of it.
+PAGE is a game or index, whose links go to the GAMEs (the first one's icon is
+its own). The pages' words come from the catalogue POT (French) and the PO file
+of each language of LINGUAS beside it: for the scripts as TEXTES, one object a
+language, for the script to choose, and their codes in order as
+CODES_DES_LANGUES; and, where no script runs, in every language, each marked with
+its lang. The scripts are joined in order into the page's one script. TEXTES, as
+JSON, and a game's WebAssembly, inlined in its loader's script as base64, ride in
+blocks of data ahead of it.
 """
 import base64
 import hashlib
@@ -32,11 +33,11 @@ CONSOLE = os.path.join(RACINE, "console")
 ICONES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "icones")
 
 
-def icone(nom_page):
+def icone(nom_page, jeux):
     """The page's icon for its tab, inlined: in the head, where every browser looks
     for it (Firefox asks the host for /favicon.ico when the head names none), and
     from disk as hosted."""
-    jeu = "multiheap" if nom_page == "index" else nom_page
+    jeu = jeux[0] if nom_page == "index" else nom_page
     with open(os.path.join(ICONES, f"{jeu}-48.png"), "rb") as f:
         return "data:image/png;base64," + base64.b64encode(f.read()).decode()
 
@@ -97,12 +98,12 @@ def en_chaque_langue(tous, nom, element):
                    for code, t in tous.items())
 
 
-def sections(tous):
+def sections(tous, jeux):
     """The index's body: a section a language, its games' links in that language."""
     parties = []
     for code, t in tous.items():
         lignes = []
-        for jeu in ("multiheap", "singleheap"):
+        for jeu in jeux:
             lien = f'<a href="{jeu}.html?lang={code}">{jeu}</a>'
             lignes.append("<li>" + html.escape(t["index_" + jeu], quote=False).replace("{0}", lien) + "</li>")
         parties.append("\n".join([f'<section lang="{code}">', f"<h1>{html.escape(t['titre_index'], quote=False)}</h1>",
@@ -113,6 +114,9 @@ def sections(tous):
 
 def main():
     corps, style, sortie, nom_page, liste, pot = sys.argv[1:7]
+    reste = sys.argv[7:]
+    fin = reste.index("--jeux") if "--jeux" in reste else len(reste)
+    chemins, jeux = reste[:fin], reste[fin + 1:]
     tous = textes(liste, pot)
     francais = tous["fr"]
     titre = francais[f"titre_{nom_page}"]
@@ -129,7 +133,7 @@ def main():
     # which the index's choice of a language goes through as theirs does (index.js).
     codes = [code for _, code in catalogue.table_des_langues(liste)]
     scripts = [f"const CODES_DES_LANGUES = {json.dumps(codes)};"]
-    for chemin in sys.argv[7:]:
+    for chemin in chemins:
         with open(chemin, encoding="utf-8") as f:
             scripts.append(f.read())
     js, wasm = wasm_a_part("\n".join(scripts))
@@ -154,14 +158,14 @@ def main():
     if js:
         # The WebAssembly, inlined in the page, is compiled from it: nothing is fetched.
         regles[1:1] = [f"script-src {empreinte(js)}" + (" 'wasm-unsafe-eval'" if WASM in js else "")]
-    page = (page.replace("@SECTIONS@", sections(tous)).replace("@JEU@", nom_page)
+    page = (page.replace("@SECTIONS@", sections(tous, jeux)).replace("@JEU@", nom_page)
             .replace("@PANNE@", en_chaque_langue(tous, "panne_script", "span"))
             .replace("@SANS_SCRIPT@", en_chaque_langue(tous, "sans_script", "p"))
             .replace("@SANS_SCRIPT_INDEX@", en_chaque_langue(tous, "index_sans_script", "p"))
             .replace("@REPONSE@", html.escape(francais["reponse"])).replace("@REJOUER@", html.escape(francais["rejouer"]))
             .replace("@CSP@", "; ".join(regles)).replace("@TITRE@", html.escape(titre))
             .replace("@DESCRIPTION@", html.escape(description)).replace("@STYLE_SANS_SCRIPT@", STYLE_SANS_SCRIPT)
-            .replace("@ICONE@", icone(nom_page)).replace("@STYLE@", css)
+            .replace("@ICONE@", icone(nom_page, jeux)).replace("@STYLE@", css)
             .replace("<script>@SCRIPT@", "".join(b[0] for b in blocs) + "<script>" + js))
     with open(sortie, "w", encoding="utf-8", newline="\n") as f:
         f.write(page)

@@ -4,7 +4,7 @@
 // network, never from the browser's HTTP cache, which may hold the last release's
 // as fresh whatever the host sends. Each worker answers from its own cache only.
 //
-// A host may serve the pages at clean addresses: multiheap for multiheap.html, the
+// A host may serve the pages at clean addresses: GAME for GAME.html, the
 // folder for index.html, the file's name redirected there. A browser shows no page
 // that a worker answers with a redirected response, so a file that came through a
 // redirect is kept as a response of its own (same body, same headers), under its

@@ -3,14 +3,14 @@
 (paquet/windows/po): French, the msgid, then each language of LINGUAS, in the
 list's order (a language lacking its PO file there is a fault).
 
-usage: textes.py LINGUAS PO_FOLDER VERSION OUT_FOLDER
+usage: textes.py LINGUAS PO_FOLDER VERSION OUT_FOLDER GAME...
 
 - langues.nsh: the installer's languages (French first: NSIS takes the first one
   for an interface that speaks none of them), their strings, the installer's
   version information in each, and SUPPRIMER_RACCOURCIS, which deletes the
   Start-menu shortcuts of every language (the interface may have changed since
   the install);
-- multiheap.rc.inc, singleheap.rc.inc: the blocks of a game's version resource, a
+- GAME.rc.inc, for each GAME: the blocks of the game's version resource, a
   StringFileInfo a language and their list;
 - lisezmoi.cmake: the languages and their read-me's file name.
 
@@ -22,20 +22,28 @@ import sys
 
 from outils import catalogue, linguas  # the PO reader and the checks of the games' catalogues
 
-JEUX = ("multiheap", "singleheap")
-# The installer's strings, by their NSIS name, and the variable each placeholder is.
-CHAINES = {"PRODUIT": ("produit", None), "EDITEUR": ("editeur", None), "JEU_OUVERT": ("jeu_ouvert", "$0"), "ANCIENNE": ("ancienne", "$3"),
-           "LIEN_MULTIHEAP": ("lien_multiheap", None), "LIEN_SINGLEHEAP": ("lien_singleheap", None),
-           "LIEN_LISEZMOI": ("lien_lisezmoi", None), "LIEN_DESINSTALLER": ("lien_desinstaller", None),
-           "DESCRIPTION_MULTIHEAP": ("description_multiheap", None),
-           "DESCRIPTION_SINGLEHEAP": ("description_singleheap", None), "TEXTE": ("lisezmoi", None)}
-LIENS = ("lien_multiheap", "lien_singleheap", "lien_lisezmoi", "lien_desinstaller")
-# What a text must look like, beyond the catalogues' own checks.
+
+def chaines(jeux):
+    """The installer's strings, by their NSIS name: the entry of each, and the
+    variable its placeholder is. Each game has its shortcut, LIEN_GAME, and its
+    shortcut's description, DESCRIPTION_GAME (GAME in capitals)."""
+    return {"PRODUIT": ("produit", None), "EDITEUR": ("editeur", None), "JEU_OUVERT": ("jeu_ouvert", "$0"),
+            "ANCIENNE": ("ancienne", "$3"), **{f"LIEN_{j.upper()}": (f"lien_{j}", None) for j in jeux},
+            "LIEN_LISEZMOI": ("lien_lisezmoi", None), "LIEN_DESINSTALLER": ("lien_desinstaller", None),
+            **{f"DESCRIPTION_{j.upper()}": (f"description_{j}", None) for j in jeux}, "TEXTE": ("lisezmoi", None)}
+
+
+def liens(jeux):
+    """The Start menu's shortcuts, by their entries: each game's, the read-me's, the uninstaller's."""
+    return [f"lien_{j}" for j in jeux] + ["lien_lisezmoi", "lien_desinstaller"]
+
+
+# What a text must look like, beyond the catalogues' own checks; a shortcut's name
+# (lien_...) is a file name.
 FORMES = {"langue_nsis": (r"[A-Za-z]+", "an NSIS language name"),
           "langid": (r"0x[0-9A-Fa-f]{4}", "a LANGID such as 0x0407"),
           "lisezmoi": (r"[^\\/:*?\"<>|]+\.txt", "a file name ending in .txt")}
-for lien in LIENS:
-    FORMES[lien] = (r"[^\\/:*?\"<>|]+", "a file name")
+FORME_LIEN = (r"[^\\/:*?\"<>|]+", "a file name")
 
 
 def textes_de(liste, modele, po, traduction):
@@ -55,7 +63,8 @@ def textes_de(liste, modele, po, traduction):
         fautes += [f"{po}: {nom}: {faute}" for faute in erreurs]
         if not erreurs:
             textes[nom] = t["msgstr"][0]
-    for nom, (motif, quoi) in FORMES.items():
+    formes = {**{n: FORME_LIEN for n in textes if n.startswith("lien_")}, **FORMES}
+    for nom, (motif, quoi) in formes.items():
         if nom in textes and not re.fullmatch(motif, textes[nom]):
             fautes.append(f"{po}: {nom}: not {quoi}: {textes[nom]!r}")
     return textes, fautes
@@ -71,19 +80,19 @@ def rc(texte):
     return '"' + texte.replace("\\", "\\\\").replace('"', '""') + '"'
 
 
-def langues_nsh(langues, version):
+def langues_nsh(langues, version, jeux):
     lignes = ["; Written by paquet/windows/textes.py from paquet/windows/po: edit the PO files."]
     lignes += [f'!insertmacro MUI_LANGUAGE "{t["langue_nsis"]}"' for _, t in langues]
     for code, t in langues:
         nom = "${LANG_" + t["langue_nsis"].upper() + "}"
         lignes += [f'LangString {cle} {nom} "{nsis(t[entree], variable)}"'
-                   for cle, (entree, variable) in CHAINES.items()]
+                   for cle, (entree, variable) in chaines(jeux).items()]
         valeurs = {"ProductName": t["produit"], "ProductVersion": version, "FileVersion": version,
                    "FileDescription": t["description_installeur"], "CompanyName": t["editeur"],
                    "LegalCopyright": t["droits"]}
         lignes += [f'VIAddVersionKey /LANG={nom} "{cle}" "{nsis(v)}"' for cle, v in valeurs.items()]
     lignes += ["!macro SUPPRIMER_RACCOURCIS"]
-    noms = dict.fromkeys(t[lien] for _, t in langues for lien in LIENS)
+    noms = dict.fromkeys(t[lien] for _, t in langues for lien in liens(jeux))
     lignes += [f'    Delete "${{MENU}}\\{nsis(n)}.lnk"' for n in noms]
     return lignes + ["!macroend"]
 
@@ -103,7 +112,7 @@ def ressource(jeu, langues, version):
 
 
 def main():
-    liste, dossier, version, sortie = sys.argv[1:5]
+    liste, dossier, version, sortie, *jeux = sys.argv[1:]
     pot = os.path.join(dossier, "windows.pot")
     try:
         modele = [e for e in catalogue.lire(pot) if "msgctxt" in e]
@@ -111,7 +120,11 @@ def main():
     except (OSError, ValueError) as erreur:
         print(f"textes.py: {erreur}", file=sys.stderr)
         return 1
-    langues, fautes = [], []
+    # Each game's texts: its shortcut, the shortcut's description, its resource's.
+    noms = {e["msgctxt"] for e in modele}
+    fautes = [f"{pot}: no {nom}, a text of the game {jeu}" for jeu in jeux
+              for nom in (f"lien_{jeu}", f"description_{jeu}", f"description_{jeu}_exe") if nom not in noms]
+    langues = []
     for code in [None] + codes:
         po = os.path.join(dossier, f"{code}.po") if code else pot
         try:
@@ -125,8 +138,8 @@ def main():
     if fautes:
         print("\n".join(fautes), file=sys.stderr)
         return 1
-    fichiers = {"langues.nsh": "\ufeff" + "\n".join(langues_nsh(langues, version)) + "\n"}
-    for jeu in JEUX:
+    fichiers = {"langues.nsh": "\ufeff" + "\n".join(langues_nsh(langues, version, jeux)) + "\n"}
+    for jeu in jeux:
         fichiers[f"{jeu}.rc.inc"] = "\n".join(ressource(jeu, langues, version)) + "\n"
     fichiers["lisezmoi.cmake"] = "".join(
         [f"set(NIM_LANGUES_WINDOWS {' '.join(c for c, _ in langues)})\n"] +

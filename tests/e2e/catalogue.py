@@ -11,7 +11,10 @@ packages' texts and the prose documents (manual pages, read-me) have templates
 that must be what their sources say, and the Windows release's writer refuses
 each fault of a table.
 
-usage: catalogue.py SOURCE_FOLDER
+usage: catalogue.py SOURCE_FOLDER PO4A_CFG GAME...
+
+PO4A_CFG is the documents' configuration as the configure writes it, GAME each
+game of the build's list.
 """
 import os
 import re
@@ -29,10 +32,13 @@ from traduction import langue
 # developer's locale.
 fixer_la_locale(locale_entiere(LC_ALL="C.UTF-8"))
 
-# Each template and the folder of the code that uses it (the pages' words are named
-# by the page they belong to, not one by one).
-CATALOGUES = {"console/po/console.pot": "console", "multiheap/po/multiheap.pot": "multiheap",
-              "singleheap/po/singleheap.pot": "singleheap", "console/web/po/page.pot": None}
+
+def catalogues(jeux):
+    """Each template and the folder of the code that uses it (the pages' words are
+    named by the page they belong to, not one by one)."""
+    return {"console/po/console.pot": "console", **{f"{j}/po/{j}.pot": j for j in jeux},
+            "console/web/po/page.pot": None}
+
 
 ENTETE = 'msgid ""\nmsgstr ""\n"Content-Type: text/plain; charset=UTF-8\\n"\n'
 DEUX_FORMES = '"Plural-Forms: nplurals=2; plural=(n != 1);\\n"\n'
@@ -97,7 +103,7 @@ def catalogue_d_essai(d, code, pot, modele, traduction):
     return os.path.join(d, "LINGUAS"), os.path.join(d, pot)
 
 
-def paquet(source):
+def paquet(source, jeux):
     """The packages' texts: paquet.pot holds what the desktop files and metainfo say
     (xgettext), and French's PO file beside it passes msgfmt and is in step with it."""
     dossier = os.path.join(source, "paquet", "po")
@@ -108,7 +114,7 @@ def paquet(source):
         for genre, motif, options in (("desktop", "*.desktop.in", ["-L", "Desktop", "-k", "-kName", "-kGenericName",
                                                                    "-kComment", "-kKeywords"]),
                                       ("metainfo", "*.metainfo.xml.in", ["--its=/usr/share/gettext/its/metainfo.its"])):
-            sources = sorted(os.path.join(source, jeu, f) for jeu in ("multiheap", "singleheap")
+            sources = sorted(os.path.join(source, jeu, f) for jeu in jeux
                              for f in os.listdir(os.path.join(source, jeu)) if f.endswith(motif[1:]))
             sortie = os.path.join(d, genre + ".pot")
             subprocess.run(["xgettext", *options, "--omit-header", "-o", sortie, *sources], check=True)
@@ -122,27 +128,30 @@ def paquet(source):
 def traductions(source, pot, langues):
     """Each PO file of `langues` beside the template `pot` is there, passes msgfmt,
     complete, and is in step with it: a language is all its PO files."""
-    genre = dict(langue.CATALOGUES)[pot]
+    genre = dict(langue.catalogues(source))[pot]
     chemin = os.path.join(source, pot)
     return [f for code in langues for f in langue.fautes_du_po(code, chemin, genre)]
 
 
-def documents(source):
+def documents(source, configuration):
     """The prose documents' texts: documents.pot holds what the French manual pages
     and read-me say (po4a, by its configuration, run on a copy)."""
     dossier = os.path.join(source, "paquet", "documents", "po")
     pot = os.path.join(dossier, "documents.pot")
+    with open(configuration, encoding="utf-8") as f:
+        texte = f.read()
+    sources = re.findall(r"^\[type: *[a-z]+\] +(\S+)", texte, re.M)
     with tempfile.TemporaryDirectory() as d:
-        for chemin in ("multiheap/multiheap.6", "singleheap/singleheap.6", "paquet/LISEZMOI.txt",
-                       "paquet/documents/po4a.cfg", "paquet/documents/po/documents.pot"):
+        for chemin in sources + ["paquet/documents/po/documents.pot"]:
             os.makedirs(os.path.dirname(os.path.join(d, chemin)), exist_ok=True)
             with open(os.path.join(source, chemin), "rb") as f, open(os.path.join(d, chemin), "wb") as g:
                 g.write(f.read())
-        subprocess.run(["po4a", "--no-translations", "paquet/documents/po4a.cfg"], cwd=d, check=True,
-                       capture_output=True)
+        with open(os.path.join(d, "po4a.cfg"), "w", encoding="utf-8") as f:
+            f.write(texte)
+        subprocess.run(["po4a", "--no-translations", "po4a.cfg"], cwd=d, check=True, capture_output=True)
         extrait = os.path.join(d, "paquet", "documents", "po", "documents.pot")
         echecs = [] if [e["msgid"] for e in c.lire(extrait)] == [e["msgid"] for e in c.lire(pot)] else [
-            f"{pot}: not what the French documents say: run po4a --no-translations paquet/documents/po4a.cfg"]
+            f"{pot}: not what the French documents say: run python3 -m traduction.langue --documents"]
     return echecs
 
 
@@ -167,7 +176,7 @@ def texte_po(entrees):
     return "\n".join(lignes)
 
 
-def windows(source):
+def windows(source, jeux):
     """The Windows release's texts: the writer of the installer's texts refuses a
     faulty PO file."""
     dossier = os.path.join(source, "paquet", "windows", "po")
@@ -181,7 +190,7 @@ def windows(source):
         faute["msgstr"] = [fausser(faute["msgstr"][0])]
         with tempfile.TemporaryDirectory() as d:
             liste, _ = catalogue_d_essai(d, "en", "windows.pot", modele, texte_po(entrees))
-            fini = subprocess.run([sys.executable, ecrivain, liste, d, "1.0.0", os.path.join(d, "sortie")],
+            fini = subprocess.run([sys.executable, ecrivain, liste, d, "1.0.0", os.path.join(d, "sortie"), *jeux],
                                   capture_output=True, text=True)
         if fini.returncode != 1 or refus not in fini.stderr or os.path.exists(os.path.join(d, "sortie")):
             echecs.append(f"paquet/windows/textes.py accepted {faute['msgstr'][0]!r}, or refused it for"
@@ -190,12 +199,12 @@ def windows(source):
 
 
 def main():
-    source = sys.argv[1]
+    source, configuration, *jeux = sys.argv[1:]
     liste = os.path.join(source, "LINGUAS")
     codes = linguas.lire(liste)
     # Every language's seven PO files, as a translator checks them.
     echecs = [f for code in codes for f in langue.fautes_de(code, codes)]
-    for pot, dossier in CATALOGUES.items():
+    for pot, dossier in catalogues(jeux).items():
         chemin = os.path.join(source, pot)
         with tempfile.TemporaryDirectory() as d:
             fini = compiler(liste, chemin, d)
@@ -207,9 +216,9 @@ def main():
         for nom in contextes(chemin):
             if not re.search(rf"\b(Texte|T)::{nom}\b", utilise):
                 echecs.append(f"{pot}: {nom} is used nowhere in {dossier}/")
-    echecs += paquet(source)
-    echecs += documents(source)
-    echecs += windows(source)
+    echecs += paquet(source, jeux)
+    echecs += documents(source, configuration)
+    echecs += windows(source, jeux)
     for modele, traduction, pluriel, faute in FAUTIFS:
         with tempfile.TemporaryDirectory() as d:
             fini = compiler(*catalogue_d_essai(d, "xx", "faux.pot", ENTETE + "\n" + modele,

@@ -19,11 +19,11 @@ RACINE = os.path.dirname(os.path.dirname(FIXTURES))
 
 @functools.cache
 def textes(langue=None, catalogue="console", octets=True):
-    """Every text of a catalogue (outils.MODELES: console, the one both games share,
-    by default), by its name (its msgctxt), as the programs write it: a list of its
-    forms, singular first, in UTF-8 (str with `octets` False); French (msgid and
-    msgid_plural), or the translation in `langue` (its msgstr). Read by the tools'
-    module, which compiles them."""
+    """Every text of a catalogue (outils.MODELES: console, the one the games share,
+    by default; or a game's, by its name), by its name (its msgctxt), as the
+    programs write it: a list of its forms, singular first, in UTF-8 (str with
+    `octets` False); French (msgid and msgid_plural), or the translation in
+    `langue` (its msgstr). Read by the tools' module, which compiles them."""
     lus = compilateur.textes(catalogue, langue, RACINE)
     return {nom: [f.encode() for f in formes] if octets else formes for nom, formes in lus.items()}
 

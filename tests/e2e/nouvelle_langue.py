@@ -170,7 +170,9 @@ def pages(copie):
         if not condition:
             echecs.append(quoi)
 
-    for jeu in ("multiheap", "singleheap"):
+    with open(os.path.join(web, "jeux.txt"), encoding="utf-8") as f:
+        jeux = f.read().split()  # the games, as the build lists them
+    for jeu in jeux:
         with open(os.path.join(web, f"{jeu}.html"), encoding="utf-8") as f:
             page = f.read()
         textes = re.search(r'<script type="application/json" id="nim_textes">(.*?)</script>', page)
@@ -187,7 +189,7 @@ def pages(copie):
         index = f.read()
     section = re.search(rf'<section lang="{CODE}">(.*?)</section>', index, re.S)
     verifier(section is not None and f"<h1>{mots['titre_index']}</h1>" in section.group(1)
-             and f'href="multiheap.html?lang={CODE}"' in section.group(1),
+             and all(f'href="{jeu}.html?lang={CODE}"' in section.group(1) for jeu in jeux),
              f"index.html: no section in {CODE} with its title and links")
     chemin = os.path.join(web, f"manifest-{CODE}.webmanifest")
     with open(chemin, encoding="utf-8") as f:
@@ -202,14 +204,16 @@ def pages(copie):
 # --- A language without its PO files ----------------------------------------------------
 
 def sans_po(source):
-    """zz has the games' three PO files only, as a translator's first step makes
-    them; yy none: the configure names the four and the seven missing files."""
+    """zz has the games' PO files only (the shared catalogue's and each game's), as a
+    translator's first step makes them; yy none: the configure names every other
+    missing file of zz and every one of yy."""
     manquants = []
     with tempfile.TemporaryDirectory() as d:
         copie = pseudo_langue.copier(source, os.path.join(d, "source"))
-        for pot in pseudo_langue.CATALOGUES:
+        jeux = pseudo_langue.des_jeux(copie)
+        for pot in pseudo_langue.catalogues(copie):
             dossier = os.path.dirname(pot)
-            if pot in pseudo_langue.JEUX:
+            if pot in jeux:
                 shutil.copy(os.path.join(copie, dossier, "en.po"), os.path.join(copie, dossier, "zz.po"))
             else:
                 manquants.append(f"{dossier}/zz.po")
@@ -256,7 +260,9 @@ def windows(source):
         if echec:
             return bilan([echec], 1)
         construction = os.path.join(copie, "build", "windows")
-        echecs = titre_sous_wine(copie, os.path.join(construction, "multiheap", "multiheap.exe"))
+        with open(os.path.join(construction, "jeux.txt"), encoding="utf-8") as f:
+            jeu = f.read().split()[0]  # the first game of the build's list
+        echecs = titre_sous_wine(copie, jeu, os.path.join(construction, jeu, f"{jeu}.exe"))
         cache = open(os.path.join(construction, "CMakeCache.txt"), encoding="utf-8").read()
         version = re.search(r"^CMAKE_PROJECT_VERSION:STATIC=(.*)$", cache, re.M).group(1)
         projet = re.search(r"^CMAKE_PROJECT_NAME:STATIC=(.*)$", cache, re.M).group(1)
@@ -267,12 +273,12 @@ def windows(source):
     return bilan(echecs, 3)
 
 
-def titre_sous_wine(copie, exe):
+def titre_sous_wine(copie, jeu, exe):
     """In a console (a pseudo-terminal, whose screen Wine draws from the console's
     own characters) the title shows its letters, never as the bytes of a code page;
     redirected to a file, the output is UTF-8."""
     from tests.e2e.wine import Console
-    titre = pseudo_langue.texte(copie, "multiheap/po/multiheap.pot", "intro_titre")[0].strip().encode()
+    titre = pseudo_langue.texte(copie, f"{jeu}/po/{jeu}.pot", "intro_titre")[0].strip().encode()
     # The language by LANG, the terminal in UTF-8 by LC_CTYPE (an installed locale), as
     # Wine draws the console in it.
     env = environnement_en_locale(dict(en_langue(CODE), LC_CTYPE="C.UTF-8", WINEDEBUG="-all"))

@@ -2,7 +2,7 @@
 """The installed games' texts in every language: French and each of LINGUAS,
 read from their catalogues, never from a list here.
 
-usage: paquet_langues.py PREFIX SOURCE_FOLDER
+usage: paquet_langues.py PREFIX SOURCE_FOLDER GAME...
 
 - Each menu entry (share/applications) has, for every key that a desktop file
   translates (Name, GenericName, Comment, Keywords), its translation in each
@@ -24,7 +24,6 @@ import xml.etree.ElementTree as ET
 from tests.e2e.fixtures import LOCALE_C, Verifications, environnement_en_locale, locale_entiere
 from outils import catalogue, linguas
 
-JEUX = ("multiheap", "singleheap")
 CLES = ("Name", "GenericName", "Comment", "Keywords")
 XML_LANG = "{http://www.w3.org/XML/1998/namespace}lang"
 
@@ -89,11 +88,11 @@ def page_de_manuel(chemin, voulus):
 
 
 def main():
-    prefixe, source = sys.argv[1:3]
+    prefixe, source, *jeux = sys.argv[1:]
     codes = linguas.lire(os.path.join(source, "LINGUAS"))
     menus = {code: traductions(os.path.join(source, "paquet", "po", f"{code}.po"))
              for code in ["fr"] + codes if code != "en"}  # English is the entries' own text
-    for jeu in JEUX:
+    for jeu in jeux:
         entree_de_menu(os.path.join(prefixe, "share", "applications", f"org.nim_allumettes.{jeu}.desktop"), menus)
         metainfo(os.path.join(prefixe, "share", "metainfo", f"org.nim_allumettes.{jeu}.metainfo.xml"), menus)
     # The manual pages: each language's section headings, French's the source's.
@@ -102,12 +101,12 @@ def main():
     for code in ["fr"] + codes:
         textes = (lambda t: t) if code == "fr" else traductions(os.path.join(documents, f"{code}.po")).get
         dossier = "man6" if code == "en" else os.path.join(code, "man6")
-        for jeu in JEUX:
+        for jeu in jeux:
             page_de_manuel(os.path.join(pages, dossier, f"{jeu}.6.gz"), [textes(t) for t in titres(source, jeu)])
     # man, in no language, finds the English page.
     if "en" in codes:
         anglais = traductions(os.path.join(documents, "en.po"))
-        for jeu in JEUX:
+        for jeu in jeux:
             vue = subprocess.run(["man", "-M", pages, jeu], capture_output=True, text=True,
                                  env=environnement_en_locale(dict(LOCALE_C, MANWIDTH="80"))).stdout.splitlines()
             verifier(f"man {jeu}, in no language: English", all(anglais[t] in vue for t in titres(source, jeu)))

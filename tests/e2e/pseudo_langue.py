@@ -22,7 +22,7 @@ import re
 import shutil
 import sys
 
-from outils import catalogue  # the PO reader of the build
+from outils import catalogue, jeux  # the PO reader of the build, the list of the games
 
 CODE = "xx"
 NOM = "Pseudo-Cyrillic"  # its Language-Team: the Debian description names it so
@@ -32,18 +32,30 @@ MINUSCULES = dict(zip("abcdefghijklmnopqrstuvwxyz", "абцдефгхийклм�
 LETTRES = {**MINUSCULES, **{l.upper(): c.upper() for l, c in MINUSCULES.items()}}
 PLUSIEURS = "ей"  # what the third form puts after a singular word
 
-# The seven catalogues: each template, and where its English text is: "en" in the
-# English PO file beside it, or "msgid" (the packages' template is English).
-CATALOGUES = {"console/po/console.pot": "en", "multiheap/po/multiheap.pot": "en",
-              "singleheap/po/singleheap.pot": "en", "console/web/po/page.pot": "en",
-              "paquet/po/paquet.pot": "msgid", "paquet/documents/po/documents.pot": "en",
-              "paquet/windows/po/windows.pot": "en"}
-JEUX = {"console/po/console.pot", "multiheap/po/multiheap.pot", "singleheap/po/singleheap.pot"}
-# What stays as it is outside the games' texts: po4a's inline markup (B<...>,
-# I<...>), roff's escapes, the programs' names (the manual pages' NAME lines are
-# read by man's indexer) and file names.
-INTACT = re.compile(r"[A-Z]<[^<>]*>|\\(?:\(..|\[[^]]*\]|[fn*](?:\(..|\[[^]]*\]|.)|.)"
-                    r"|\b(?:multiheap|singleheap)\b|\b[\w-]+\.(?:exe|txt)\b")
+
+def des_jeux(racine):
+    """The games' catalogues in the tree `racine`: the shared one and each game's."""
+    return ["console/po/console.pot"] + [f"{j}/po/{j}.pot" for j in jeux.lire(racine)]
+
+
+def catalogues(racine):
+    """Every catalogue of the tree `racine`: each template, and where its English
+    text is: "en" in the English PO file beside it, or "msgid" (the packages'
+    template is English)."""
+    return {**{pot: "en" for pot in des_jeux(racine)}, "console/web/po/page.pot": "en",
+            "paquet/po/paquet.pot": "msgid", "paquet/documents/po/documents.pot": "en",
+            "paquet/windows/po/windows.pot": "en"}
+
+
+def intact(racine):
+    """What stays as it is outside the games' texts: po4a's inline markup (B<...>,
+    I<...>), roff's escapes, the programs' names (the manual pages' NAME lines are
+    read by man's indexer) and file names."""
+    noms = "|".join(re.escape(j) for j in jeux.lire(racine))
+    return re.compile(r"[A-Z]<[^<>]*>|\\(?:\(..|\[[^]]*\]|[fn*](?:\(..|\[[^]]*\]|.)|.)"
+                      rf"|\b(?:{noms})\b|\b[\w-]+\.(?:exe|txt)\b")
+
+
 # The Windows languages in Cyrillic that NSIS has: its name, the LANGID. The
 # pseudo-language takes the first that no language of the tree uses.
 CYRILLIQUES = [("Russian", "0x0419"), ("Ukrainian", "0x0422"), ("Bulgarian", "0x0402"),
@@ -103,8 +115,9 @@ def windows_libre(source):
 def traduire(pot, anglais, source):
     """Each entry of a template, with its translation's forms."""
     modele = [e for e in catalogue.lire(os.path.join(source, pot)) if e["msgid"] or "msgctxt" in e]
+    garder, catalogues_des_jeux = intact(source), des_jeux(source)
     if anglais == "msgid":
-        return [(e, [translitterer(e["msgid"], INTACT)]) for e in modele]
+        return [(e, [translitterer(e["msgid"], garder)]) for e in modele]
     en = [e for e in catalogue.lire(os.path.join(source, os.path.dirname(pot), "en.po"))
           if e["msgid"] or "msgctxt" in e]
     par_cle = {(e.get("msgctxt"), e["msgid"]): e["msgstr"] for e in en}
@@ -113,7 +126,7 @@ def traduire(pot, anglais, source):
     for e in modele:
         formes = par_cle[(e.get("msgctxt"), e["msgid"])]
         nom = e.get("msgctxt")
-        if pot in JEUX:
+        if pot in catalogues_des_jeux:
             formes = trois_formes(*formes) if "msgid_plural" in e else [lettres(formes[0])]
         elif nom == "langue_nsis":
             formes = [langue_nsis]
@@ -122,7 +135,7 @@ def traduire(pot, anglais, source):
         elif nom == "lisezmoi":  # a name beyond ASCII, its extension the one Windows knows
             formes = [lettres(formes[0].removesuffix(".txt")) + ".txt"]
         else:
-            formes = [translitterer(f, INTACT) for f in formes]
+            formes = [translitterer(f, garder) for f in formes]
         resultat.append((e, formes))
     return resultat
 
@@ -153,7 +166,7 @@ def ecrire_po(chemin, entrees, code):
 
 def ajouter(copie, code=CODE):
     """Adds the language to a tree: its seven PO files and its line in LINGUAS."""
-    for pot, anglais in CATALOGUES.items():
+    for pot, anglais in catalogues(copie).items():
         ecrire_po(os.path.join(copie, os.path.dirname(pot), f"{code}.po"), traduire(pot, anglais, copie), code)
     with open(os.path.join(copie, "LINGUAS"), "a", encoding="utf-8") as f:
         f.write(f"{code}\n")

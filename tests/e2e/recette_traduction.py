@@ -18,12 +18,13 @@ import sys
 import tempfile
 
 from tests.e2e.fixtures import bilan, environnement_en_locale, locale_entiere
-from outils import catalogue
+from outils import catalogue, jeux
 from traduction import langue
 
 CODE = "qq"
-# What the recipe and the check read: the rest of the tree is the build's.
-COPIES = ("LINGUAS", "README.md", "outils", "console", "multiheap", "singleheap", "paquet", "traduction")
+# What the recipe and the check read, and each game's folder: the rest of the tree
+# is the build's.
+COPIES = ("LINGUAS", "README.md", "outils", "cmake", "console", "paquet", "traduction")
 
 
 def section(readme):
@@ -51,7 +52,7 @@ def lancer(commande, copie):
 
 def copier(source, d):
     copie = os.path.join(d, "source")
-    for nom in COPIES:
+    for nom in COPIES + jeux.lire(source):
         chemin = os.path.join(source, nom)
         if os.path.isdir(chemin):
             shutil.copytree(chemin, os.path.join(copie, nom), ignore=shutil.ignore_patterns("__pycache__"))
@@ -63,7 +64,7 @@ def copier(source, d):
 
 def attendus():
     """The PO files of CODE that the check wants, one beside each of its templates."""
-    return sorted(os.path.join(os.path.dirname(pot), f"{CODE}.po") for pot, _ in langue.CATALOGUES)
+    return sorted(os.path.join(os.path.dirname(pot), f"{CODE}.po") for pot, _ in langue.catalogues())
 
 
 def crees(copie):
@@ -218,7 +219,7 @@ FAUTES = {
                            r"{}: not translated: write its translation in msgstr$"),
     "document-change": (document_change, f"paquet/documents/po/{CODE}.po",
                         r"paquet/LISEZMOI\.txt: po4a does not translate it \(.*100%.*\): if the French document"
-                        r" changed, run (po4a --no-translations paquet/documents/po4a\.cfg) from the top"),
+                        r" changed, run (python3 -m traduction\.langue --documents) from the top"),
     "langid": (langid, f"paquet/windows/po/{CODE}.po", r"{}: not a LANGID such as 0x0407: '0x40C'$"),
     "hors-liste": (hors_liste, "LINGUAS", rf"{CODE} is not in it: add a line '{CODE}'$"),
 }

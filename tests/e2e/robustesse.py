@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """What a script piped into a game cannot break.
 
-usage: robustesse.py PROGRAM COMPLETE_SCRIPT
+usage: robustesse.py PROGRAM COMPLETE_SCRIPT BOARD_SCRIPT
 
 COMPLETE_SCRIPT is a whole session that goes through every question and ends with
-the player quitting. Every case runs the built program through pipes, with a
+the player quitting; BOARD_SCRIPT one whose board alone is larger than a pipe
+holds (the game's grande_planche.lignes in its fixtures' folder). Every case runs the built program through pipes, with a
 time bound, and checks that it says nothing on standard error:
 
 - end of input after every line, and inside lines: the end-of-input line last,
@@ -210,16 +211,10 @@ def sorties_fautives(programme, lignes):
         sans_erreur(erreurs, "broken pipe")
 
 
-# Scripts whose board alone is larger than a pipe holds: one heap of 200000 matches.
-GRANDES_PLANCHES = {
-    "multiheap": b"1\n2\n1\n200000\n1\n",
-    "singleheap": b"1\n2\n200000\n1\n3\n1\n",
-}
-
-
-def flux_non_bloquants(programme, lignes):
+def flux_non_bloquants(programme, lignes, grande):
     """A non-blocking input whose writer is slow, and a non-blocking output whose
-    reader is slow, give the transcript of a blocking run, byte for byte."""
+    reader is slow (under the board of the script `grande`, larger than a pipe
+    holds), give the transcript of a blocking run, byte for byte."""
     script = b"".join(lignes)
     _, attendu, _ = lancer(programme, script)
     lecteur, ecrivain = os.pipe()
@@ -240,7 +235,6 @@ def flux_non_bloquants(programme, lignes):
                     f"of {len(attendu)}")
     sans_erreur(erreurs, "non-blocking input")
 
-    grande = GRANDES_PLANCHES[os.path.basename(programme)]
     _, attendu, _ = lancer(programme, grande)
     lecteur, ecrivain = os.pipe()
     os.set_blocking(ecrivain, False)
@@ -264,9 +258,11 @@ def flux_non_bloquants(programme, lignes):
 
 
 def main():
-    programme, script = sys.argv[1:3]
+    programme, script, planche = sys.argv[1:4]
     with open(script, "rb") as f:
         lignes = f.read().splitlines(keepends=True)
+    with open(planche, "rb") as f:
+        grande = f.read()
     statut, sortie, erreurs = lancer(programme, b"".join(lignes))
     if statut != 1 or FIN_SAISIE in sortie or erreurs:
         print(f"FAILED: the complete script does not end by the player's answers ({statut})")
@@ -287,7 +283,7 @@ def main():
             print(f"{nom}: {len(points)} runs")
     for nom, cas in (("CR LF line ends", fins_de_ligne_windows), ("memory", memoire),
                      ("output faults", sorties_fautives),
-                     ("non-blocking streams", flux_non_bloquants)):
+                     ("non-blocking streams", lambda p, l: flux_non_bloquants(p, l, grande))):
         total += 1
         try:
             cas(programme, lignes)

@@ -4,11 +4,12 @@ version resource.
 
 usage: windows_paquet.py WINDOWS_BUILD_DIR VERSION PROJECT
 
-- The zip, unpacked: each game plays its scripted game through a pipe, with the
+- The zip, unpacked: each game (as the build lists them, jeux.txt) plays its
+  complete scripted game (tests/fixtures/GAME/complet) through a pipe, with the
   expected transcript and status 1.
-- The installer, run with /S: both games in the install folder under Program
+- The installer, run with /S: every game in the install folder under Program
   Files, the Start-menu shortcuts, the Add/Remove Programs entry with its icon
-  and size; the installed multiheap.exe plays its scripted game. Run again over
+  (the first game's) and size; the installed first game plays its scripted game. Run again over
   that install, the same.
 - With a game running (waiting at a question on a pipe): the installer refuses
   with status 2, and the entry's silent uninstall command ends with status 2 and
@@ -42,11 +43,12 @@ from tests.e2e.fixtures import (FIXTURES, LOCALE_C, RACINE, Verifications, envir
                       par_tube, texte, textes)
 from outils import catalogue
 from tests.e2e.wine import preparer_prefixe
+from paquet.windows import textes as ecrivain  # the writer of the release's texts: its shortcuts
 
-PARTIES = {"multiheap": "multiheap/exemple", "singleheap": "singleheap/partie"}
+
+JEUX = []  # the games, as the build lists them (jeux.txt in its folder): main sets them
 DOSSIER = "Nim en console"
 UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
-LIENS = ("lien_multiheap", "lien_singleheap", "lien_lisezmoi", "lien_desinstaller")
 
 
 # The Windows release's texts of each language, French first.
@@ -103,7 +105,7 @@ def wine(arguments, env, attendre=True, **options):
 
 
 def jouer(nom, exe, env):
-    cas = PARTIES[os.path.basename(exe).removesuffix(".exe")]
+    cas = os.path.basename(exe).removesuffix(".exe") + "/complet"
     with open(os.path.join(FIXTURES, cas + ".entree"), "rb") as f:
         script = f.read()
     attendu = par_tube(os.path.join(FIXTURES, cas + ".sortie"))
@@ -160,13 +162,13 @@ def taille_kib(dossier):
 
 
 class JeuOuvert:
-    """The installed multiheap.exe waiting at its first question, on a pipe."""
+    """The installed first game waiting at its first question, on a pipe."""
 
     def __init__(self, exe, env):
         self.jeu = subprocess.Popen(["wine", exe], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                     stderr=subprocess.DEVNULL, env=env)
         lu = b""
-        question = texte("question_affichage", catalogue="multiheap").strip()
+        question = texte("question_affichage", catalogue=JEUX[0]).strip()
         while question not in lu:
             morceau = self.jeu.stdout.read1(4096)
             if not morceau:
@@ -190,7 +192,7 @@ def desinstaller_en_silence(cle, env, ici):
 
 def ressources(construit, version):
     """Each game's version resource, in each language, and its icon."""
-    for jeu in PARTIES:
+    for jeu in JEUX:
         exe = os.path.join(construit, jeu, jeu + ".exe")
         numeros, chaine = version_de(exe)
         verifier(f"version resource of {jeu}.exe", numeros == version and chaine == version,
@@ -224,7 +226,7 @@ def le_zip(zip_, ici, env):
         noms = sorted(os.path.basename(n) for n in z.namelist())
         hors_ascii = [i.filename for i in z.infolist() if not i.filename.isascii() and not i.flag_bits & 0x800]
         z.extractall(ici)
-    verifier("zip contents", noms == sorted(["LICENSE", *lisezmoi, "multiheap.exe", "singleheap.exe"]),
+    verifier("zip contents", noms == sorted(["LICENSE", *lisezmoi, *(j + ".exe" for j in JEUX)]),
              str(noms))
     verifier("zip: the names beyond ASCII marked UTF-8", not hors_ascii, str(hors_ascii))
     for code, nom in zip(LANGUES, lisezmoi):
@@ -235,7 +237,7 @@ def le_zip(zip_, ici, env):
         verifier(f"{nom}: in {code}, in UTF-8 (a byte order mark beyond ASCII), in CR LF",
                  texte.startswith(marque + titre_lisezmoi(code).encode() + b"\r\n")
                  and texte.count(b"\n") == texte.count(b"\r\n"), repr(texte[:80]))
-    for jeu in PARTIES:
+    for jeu in JEUX:
         jouer(f"{jeu}.exe from the zip", glob.glob(os.path.join(ici, "*", jeu + ".exe"))[0],
               env)
 
@@ -249,10 +251,10 @@ class Installation:
         self.dossier = os.path.join(prefixe, "drive_c", "Program Files", DOSSIER)
         self.menu = os.path.join(prefixe, "drive_c", "ProgramData", "Microsoft", "Windows",
                                  "Start Menu", "Programs", DOSSIER)
-        self.fichiers = ["multiheap.exe", "singleheap.exe", *(t["lisezmoi"] for t in LANGUES.values()),
+        self.fichiers = [*(j + ".exe" for j in JEUX), *(t["lisezmoi"] for t in LANGUES.values()),
                          "LICENSE", "Desinstaller.exe"]
         # Each language's shortcuts in the Start menu.
-        self.raccourcis = {code: {t[lien] + ".lnk" for lien in LIENS} for code, t in LANGUES.items()}
+        self.raccourcis = {code: {t[lien] + ".lnk" for lien in ecrivain.liens(JEUX)} for code, t in LANGUES.items()}
 
     def entiere(self, quand, voulus=None):
         """The installed files, the shortcuts (French's, or `voulus`) and the entry."""
@@ -268,16 +270,16 @@ class Installation:
                  entree.stdout.decode(errors="replace"))
 
     def jouable(self, quand):
-        """Whole, the entry's icon and size told, and the installed multiheap.exe playing."""
+        """Whole, the entry's icon and size told, and the installed first game playing."""
         self.entiere(quand)
         icone = registre(self.cle, "DisplayIcon", self.env)
-        verifier(f"{quand}: DisplayIcon", icone is not None and icone.endswith(r"\multiheap.exe,0"),
+        verifier(f"{quand}: DisplayIcon", icone is not None and icone.endswith(f"\\{JEUX[0]}.exe,0"),
                  str(icone))
         taille = registre(self.cle, "EstimatedSize", self.env)
         reelle = taille_kib(self.dossier)
         verifier(f"{quand}: EstimatedSize", taille is not None
                  and abs(int(taille, 16) - reelle) <= 8, f"{taille} for {reelle} KiB")
-        jouer(f"{quand}: the installed multiheap.exe", os.path.join(self.dossier, "multiheap.exe"), self.env)
+        jouer(f"{quand}: the installed {JEUX[0]}.exe", os.path.join(self.dossier, f"{JEUX[0]}.exe"), self.env)
 
     def partie(self, quand):
         """Nothing left: the folder, the shortcuts and the entry gone."""
@@ -300,7 +302,7 @@ def avec_un_jeu_ouvert(setup, installation, ici):
     """A game running: the installer and the silent uninstall refuse with status 2,
     the install left whole; once it has ended, the silent uninstall removes all."""
     env = installation.env
-    ouvert = JeuOuvert(os.path.join(installation.dossier, "multiheap.exe"), env)
+    ouvert = JeuOuvert(os.path.join(installation.dossier, f"{JEUX[0]}.exe"), env)
     refus = subprocess.run(["wine", setup, "/S"], env=env, timeout=300).returncode
     verifier("a game running: the installer refuses with status 2", refus == 2, f"status {refus}")
     statut = desinstaller_en_silence(installation.cle, env, ici)
@@ -336,6 +338,8 @@ def dans_chaque_langue(setup, installation):
 
 def main():
     construit, version, projet = sys.argv[1:4]
+    with open(os.path.join(construit, "jeux.txt"), encoding="utf-8") as f:
+        JEUX[:] = f.read().split()
     cle = f"{UNINSTALL}\\{projet}"  # the package's entry, named after the project
     setup = os.path.join(construit, f"{projet}-{version}-win64-setup.exe")
     ressources(construit, version)

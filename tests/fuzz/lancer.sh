@@ -9,7 +9,9 @@ duree="${2:-20}"
 travail="$(mktemp -d)"
 trap 'rm -rf "$travail"' EXIT
 
-for cible in lecteur partie_multiheap partie_singleheap; do
+# The targets as the build lists them, one a line.
+cibles="$(cat "$construit/tests/fuzz/cibles.txt")"
+for cible in $cibles; do
     programme="$construit/tests/fuzz/fuzz_$cible"
     if [ -d "$ici/regressions/$cible" ]; then
         "$programme" -runs=1 "$ici/regressions/$cible"/* >"$travail/$cible.regressions.log" 2>&1 ||

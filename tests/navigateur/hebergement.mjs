@@ -12,7 +12,7 @@ import {pathToFileURL} from "node:url";
 
 import {MOTEUR} from "./chromium.mjs";
 import {SANS_LANGUE, environnement_en_locale} from "./locale.mjs";
-import {Echec, LANGUES, derouler, dossiers, journal, texte_du_catalogue, verifier} from "./outils.mjs";
+import {Echec, JEUX, LANGUES, derouler, dossiers, journal, texte_du_catalogue, verifier} from "./outils.mjs";
 
 const TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript",
                ".webmanifest": "application/manifest+json", ".png": "image/png"};
@@ -362,7 +362,7 @@ export async function adresses_propres(navigateur, zip, redirection) {
             throw new Echec(`a reload of the folder fails: ${erreur.message}`);
         }
         await montre(page, "index", "a reload of the folder");
-        for (const jeu of ["multiheap", "singleheap"]) {
+        for (const jeu of JEUX) {
             await aller(page, `${racine}/`, "the folder");
             try {
                 await Promise.all([page.waitForNavigation(), page.click(`a[href="${jeu}.html?lang=fr"]`)]);

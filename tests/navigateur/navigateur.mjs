@@ -59,7 +59,7 @@ import {SANS_LANGUE, environnement_en_locale} from "./locale.mjs";
 import {adresses_propres, attendre_que, deballer, hebergement, nouvelle_release, politique_de_la_page,
         politique_des_hotes, promesse_hors_ligne, servir_en_notant} from "./hebergement.mjs";
 import {fin_zoomee, impression, journal_borne, plateaux, verifier_les_lignes} from "./mise_en_page.mjs";
-import {Echec, HORLOGE, INVITATION, LANGUES, derniere_ligne, derouler, dossiers, ecart, etat, journal, lignes,
+import {Echec, HORLOGE, INVITATION, JEUX, LANGUES, derniere_ligne, derouler, dossiers, ecart, etat, journal, lignes,
         mettre_au_presse_papiers, ouvrir, poids_max, raccourci, texte_du_catalogue, verifier} from "./outils.mjs";
 
 // The transcript as the page must show it: text, "<pause>" and "<CLS>".
@@ -354,12 +354,12 @@ async function langue_demandee(navigateur, source, parametre, attendue = paramet
 }
 
 // The address's lang parameter, whatever its length and spelling, gives the index
-// and both games, from disk, one language: `attendue`. What a person sees: the
+// and every game, from disk, one language: `attendue`. What a person sees: the
 // index's section in that language, a game's introduction and its page's lang.
 async function langue_commune(navigateur, pages, parametre, attendue) {
     const valeur = parametre === "-" ? "" : parametre;  // "-": the parameter empty
     const vues = [];
-    for (const nom of ["index", "multiheap", "singleheap"]) {
+    for (const nom of ["index", ...JEUX]) {
         const {page} = await ouvrir(navigateur, join(pages, `${nom}.html`), HORLOGE, null,
                                     `?lang=${encodeURIComponent(valeur)}`);
         if (nom === "index") {
@@ -469,9 +469,9 @@ async function archive(navigateur, zip) {
     // A manifest a language: French's, and one for each of the list.
     const codes = LANGUES.slice(1);
     const attendus = ["index.html", ...codes.map((c) => `manifest-${c}.webmanifest`), "manifest.webmanifest",
-                      "multiheap.html", "singleheap.html", "site-192.png", "site-512.png", "sw.js"].sort();
+                      ...JEUX.map((j) => `${j}.html`), "site-192.png", "site-512.png", "sw.js"].sort();
     verifier(JSON.stringify(fichiers) === JSON.stringify(attendus), `the zip holds ${fichiers}`);
-    for (const jeu of ["multiheap", "singleheap"]) {
+    for (const jeu of JEUX) {
         for (const langue of LANGUES) {
             const titre = titre_du_jeu(jeu, langue);
             const page = await navigateur.newPage();
@@ -489,7 +489,7 @@ async function archive(navigateur, zip) {
     }
 }
 
-// A page of the site (index, multiheap, singleheap) in every language, from disk
+// A page of the site (the index or a game's) in every language, from disk
 // (copied alone into an empty folder), hosted, or on a host of clean addresses
 // (propre: NAME.html redirected to NAME), its worker answering the loads after the
 // first: nothing said on its console, no error, and no request that the host could

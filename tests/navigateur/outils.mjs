@@ -21,6 +21,9 @@ const CATALOGUES = catalogues();
 
 // The pages' languages: French, then LINGUAS', in the programs' order.
 export const LANGUES = CATALOGUES.langues;
+// The games, as the build lists them (cmake/jeux.cmake), for the cases that go
+// through each.
+export const JEUX = CATALOGUES.jeux;
 
 // The text named `nom` (its msgctxt) of a catalogue (console by default), as the
 // programs write it: French (its msgid; `langue` null or "fr"), or its translation
