@@ -38,6 +38,7 @@ function(page_web jeu)
                                ${NIM_WEB}/page.css ${page} ${jeu} ${NIM_LINGUAS} ${NIM_POT_PAGE}
                                ${NIM_WEB}/site.js ${NIM_WEB}/page.js $<TARGET_FILE:${jeu}>
                        DEPENDS ${jeu} ${NIM_PAGE_SOURCES} ${NIM_WEB}/jeu.html ${NIM_WEB}/page.js
+                               ${PROJECT_SOURCE_DIR}/paquet/icones/${jeu}-48.png
                        COMMENT "Making the page ${jeu}.html" VERBATIM)
     add_custom_target(${jeu}_page ALL DEPENDS ${page})
 endfunction()
@@ -47,11 +48,13 @@ foreach(jeu IN LISTS NIM_JEUX)
 endforeach()
 
 set(index ${PROJECT_BINARY_DIR}/index.html)
+list(GET NIM_JEUX 0 embleme)  # the index's tab shows the first game's icon
 add_custom_command(OUTPUT ${index}
                    COMMAND ${NIM_PYTHON} ${NIM_SITE}/page.py ${NIM_SITE}/index.html
                            ${NIM_WEB}/page.css ${index} index ${NIM_LINGUAS} ${NIM_POT_PAGE}
                            ${NIM_WEB}/site.js ${NIM_SITE}/index.js --jeux ${NIM_JEUX}
                    DEPENDS ${NIM_PAGE_SOURCES} ${NIM_SITE}/index.html ${NIM_SITE}/index.js
+                           ${PROJECT_SOURCE_DIR}/paquet/icones/${embleme}-48.png
                    COMMENT "Making the index page" VERBATIM)
 
 # Every text of the catalogues that the pages carry, by catalogue, language and name,
