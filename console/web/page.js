@@ -43,6 +43,11 @@ let apres_la_prose = true;  // the last line ended is prose: a block may end the
 let lignes_recentes = [];   // the lines since the last answer, key wait or clear
 let decrites = [];          // the lines that describe the field, each with its id
 
+// The log's width less its scrollbar, at which prose wraps (page.css).
+new ResizeObserver(() => {
+    journal.style.setProperty("--largeur", `${journal.clientWidth}px`);
+}).observe(journal);
+
 // A board line (the matches, the binary or arithmetic help, a separator, a heap's
 // digits) is a picture and never wraps; prose, which holds a tab or words, does.
 function est_plateau(texte) {

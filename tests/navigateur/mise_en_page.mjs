@@ -52,12 +52,16 @@ function mesurer() {
         return {texte: l.textContent, plateau: l.classList.contains("plateau"),
                 hauteur: texte.getBoundingClientRect().height,
                 lignes_rendues: new Set(boites.map((b) => Math.round(b.top))).size,
-                droite: droite_des_mots(l)};
+                droite: droite_des_mots(l),
+                // where the line ends in the log's scrolled content
+                fin: Math.max(0, ...boites.map((b) => b.right)) - cadre.left - j.clientLeft + j.scrollLeft};
     });
-    return {lignes, hauteur, droite: cadre.left + j.clientLeft + j.clientWidth, police: parseFloat(getComputedStyle(j).fontSize)};
+    return {lignes, hauteur, droite: cadre.left + j.clientLeft + j.clientWidth, etendue: j.scrollWidth,
+            police: parseFloat(getComputedStyle(j).fontSize)};
 }
 
-// Board lines are one rendered line each; prose never reaches past the log's edge.
+// Board lines are one rendered line each, and the log scrolls sideways to their end;
+// prose never reaches past the log's edge.
 export async function verifier_les_lignes(page, contexte) {
     const m = await page.evaluate(mesurer);
     verifier(m.police >= 12, `${contexte}: text of ${m.police} px, under 12`);
@@ -74,6 +78,9 @@ export async function verifier_les_lignes(page, contexte) {
             plateaux++;
             verifier(l.lignes_rendues === 1 && l.hauteur < 1.5 * m.hauteur,
                      `${contexte}: a board line on ${l.lignes_rendues} lines, ${l.hauteur} px high: ${JSON.stringify(visible)}`);
+            verifier(l.fin <= m.etendue + 1,
+                     `${contexte}: a board line's end out of the log's sideways scroll (${l.fin} > ${m.etendue} px): ` +
+                     JSON.stringify(visible));
         } else {
             verifier(l.droite <= m.droite + 0.5,
                      `${contexte}: prose past the screen's edge (${l.droite} > ${m.droite}): ${JSON.stringify(visible)}`);
