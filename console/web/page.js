@@ -43,9 +43,15 @@ let apres_la_prose = true;  // the last line ended is prose: a block may end the
 let lignes_recentes = [];   // the lines since the last answer, key wait or clear
 let decrites = [];          // the lines that describe the field, each with its id
 
-// The log's width less its scrollbar, at which prose wraps (page.css).
+// The log's width less its scrollbar, at which prose wraps (page.css): set again
+// only when it changes, since every line's style follows it (the log's height
+// changes with a phone's keyboard, a board's sideways scrollbar).
+let largeur = null;
 new ResizeObserver(() => {
-    journal.style.setProperty("--largeur", `${journal.clientWidth}px`);
+    if (journal.clientWidth !== largeur) {
+        largeur = journal.clientWidth;
+        journal.style.setProperty("--largeur", `${largeur}px`);
+    }
 }).observe(journal);
 
 // A board line (the matches, the binary or arithmetic help, a separator, a heap's
