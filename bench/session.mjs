@@ -3,8 +3,9 @@
 // answers (a line at a question or a key at a key wait). At 30, a quarter, half
 // and all of the answers: the time from each answer to the next wait painted, by
 // the page's own clock (the median and the slowest of the 30 answers before that
-// point); the memory of the page's process; the log's lines and nodes. Beside them,
-// an empty page's frame: how soon a browser paints after a key, whatever the page.
+// point); the memory of the page's process (in Firefox also after a collection
+// forced from its chrome context); the log's lines and nodes. Beside them, an
+// empty page's frame: how soon a browser paints after a key, whatever the page.
 //
 // usage: node bench/session.mjs [PAGES_FOLDER [ANSWERS [ENGINES]]]
 //        (default build/web, 20000, chromium,firefox,webkit)
@@ -15,7 +16,7 @@
 // WebKitWebDriver with Xvfb, as for the browser tests. Targets:
 // every answer painted at the first frame after it (under 1.5 times the empty
 // page's frame); the page's memory flat once the log is capped (at the last point
-// within 10% of the half-way one).
+// within 10% of the half-way one; Firefox's once collected).
 import {spawnSync} from "node:child_process";
 import {readFileSync, readdirSync} from "node:fs";
 import {join, resolve} from "node:path";
@@ -265,11 +266,55 @@ function processus_de_la_page(racine, avant) {
     return [...apres.keys()].reduce((a, b) => (temps(b) > temps(a) ? b : a));
 }
 
-// Its resident size and, of it, the anonymous memory (its heaps), in KiB.
+// Its resident size and, of it, the anonymous memory (its heaps) and the pages that
+// an allocator gave back lazily (MADV_FREE: the kernel takes them only when short
+// of memory, until then they count as resident), in KiB.
 function memoire(pid) {
-    const status = readFileSync(`/proc/${pid}/status`, "utf8");
-    const champ = (nom) => Number(new RegExp(`^${nom}:\\s+([0-9]+) kB`, "m").exec(status)[1]);
-    return {rss: champ("VmRSS"), anon: champ("RssAnon")};
+    const champ = (fichier, nom) => Number(new RegExp(`^${nom}:\\s+([0-9]+) kB`, "m").exec(
+        readFileSync(`/proc/${pid}/${fichier}`, "utf8"))[1]);
+    return {rss: champ("status", "VmRSS"), anon: champ("status", "RssAnon"),
+            libre: champ("smaps_rollup", "LazyFree")};
+}
+
+// Firefox collects the log's dropped blocks late: its collector follows the growth
+// of the JavaScript heap, which a page that only moves text hardly makes, so the
+// removed nodes wait for it (and the cycle collector's suspects with them), idle
+// for minutes as at work, and the process grows with the answers. Its memory is
+// then also weighed once collected, as about:memory's buttons collect it: a GC and
+// a CC, twice, asked of every content process from the browser's chrome context;
+// the memory reports, which come back once the content processes have read the
+// requests before them, give the page process's live heap (`heap-allocated`).
+// A collection forced at a point changes the answers after it (the collector's
+// own, back at work, takes a frame at times): the collected session is another,
+// the same answers in a page of their own, which is weighed only.
+const RAMASSER = `new Promise((fait) => {
+    for (const sujet of ["child-gc-request", "child-cc-request", "child-gc-request", "child-cc-request"]) {
+        Services.obs.notifyObservers(null, sujet);
+    }
+    const tas = {};
+    Cc["@mozilla.org/memory-reporter-manager;1"].getService(Ci.nsIMemoryReporterManager).getReports(
+        (processus, chemin, genre, unites, octets) => {
+            if (chemin === "heap-allocated") {
+                tas[processus] = octets;
+            }
+        }, null, () => fait(JSON.stringify(tas)), null, false);
+})`;
+
+// Collects in Firefox, then weighs the page's process: its memory as memoire()
+// gives it, and its live heap (KiB).
+async function ramasser(navigateur, pid) {
+    const bidi = navigateur.connection;
+    const {result: {contexts}} = await bidi.send("browsingContext.getTree", {"moz:scope": "chrome"});
+    const {result} = await bidi.send("script.evaluate", {expression: RAMASSER, awaitPromise: true,
+                                                         target: {context: contexts[0].context}});
+    if (result.type !== "success") {
+        throw new Error(`the collection failed: ${JSON.stringify(result.exceptionDetails ?? result)}`);
+    }
+    const tas = Object.entries(JSON.parse(result.result.value)).find(([p]) => p.endsWith(`(pid ${pid})`));
+    if (tas === undefined) {
+        throw new Error(`no memory report from the page's process ${pid}`);
+    }
+    return {...memoire(pid), tas: tas[1] / 1024};
 }
 
 // The process under which the engine's processes run: the browser's, or for
@@ -308,7 +353,7 @@ function compter_le_journal() {
     return {lignes: journal.textContent.split("\n").length, noeuds};
 }
 
-async function session(navigateur, jeu) {
+async function session(navigateur, jeu, collecter = false) {
     const page = await navigateur.newPage();
     await page.goto(pathToFileURL(join(dossier, `${jeu}.html`)).href);
     await page.waitForFunction(() => document.body.dataset.attente === "ligne");
@@ -334,7 +379,9 @@ async function session(navigateur, jeu) {
             const p = processus_de_la_page(racine(navigateur, page), avant);
             const note = pid !== null && p !== pid ? ` (the page's process moved from ${pid} to ${p})` : "";
             pid = p;
-            points.push({point, note, tas, ...journal, ...memoire(pid),
+            const avant_ramassage = memoire(pid);
+            const ramasse = collecter ? await ramasser(navigateur, pid) : null;
+            points.push({point, note, tas, ramasse, ...journal, ...avant_ramassage,
                          peint: mesures.map((m) => m.peint), script: mesures.map((m) => m.script),
                          rendu: mesures.map((m) => m.rendu), lente: mesures.reduce((a, b) => (b.peint > a.peint ? b : a)).n});
         }
@@ -372,7 +419,7 @@ function pas_de_l_horloge() {
 const moyenne = (t) => t.reduce((a, b) => a + b, 0) / t.length;
 const ms = (t, chiffres = 1) => t.toFixed(chiffres).padStart(4 + chiffres);
 
-const navigateur = await lancer();
+const navigateur = await lancer("fr-FR", false, MOTEUR, MOTEUR === "firefox");
 try {
     const vide = await mesurer_la_page_vide(navigateur);
     const seuil = 1.5 * vide.image;
@@ -383,7 +430,12 @@ try {
     for (const jeu of Object.keys(QUESTIONS)) {
         const t = performance.now();
         const points = await session(navigateur, jeu);
-        console.log(`${MOTEUR}, ${jeu}: ${REPONSES} answers in ${((performance.now() - t) / 1000).toFixed(0)} s. ` +
+        const duree = (performance.now() - t) / 1000;
+        if (MOTEUR === "firefox") {
+            const collectes = await session(navigateur, jeu, true);
+            points.forEach((p, i) => { p.ramasse = collectes[i].ramasse; });
+        }
+        console.log(`${MOTEUR}, ${jeu}: ${REPONSES} answers in ${duree.toFixed(0)} s. ` +
                     `Of the ${FENETRE} answers before each point, in ms: to the next wait painted (median, ` +
                     `slowest and which answer), and the means of its script (to the wait shown) and of its ` +
                     `frame (layout and paint); the log; the page's process (MiB)`);
@@ -392,19 +444,29 @@ try {
                         `${ms(Math.max(...p.peint))} (${String(p.lente).padStart(5)}), script ${ms(moyenne(p.script), 2)}, ` +
                         `frame ${ms(moyenne(p.rendu), 2)}; ${String(p.lignes).padStart(7)} lines, ` +
                         `${String(p.noeuds).padStart(7)} nodes; RSS ${mio(p.rss).padStart(6)}, anonymous ` +
-                        `${mio(p.anon).padStart(6)}` + (p.tas === null ? "" : `, JS heap ${mio(p.tas)}`) + p.note);
+                        `${mio(p.anon).padStart(6)}, lazily freed ${mio(p.libre).padStart(5)}` +
+                        (p.tas === null ? "" : `, JS heap ${mio(p.tas)}`) +
+                        (p.ramasse === null ? "" : `; in a session collected at each point: RSS ` +
+                         `${mio(p.ramasse.rss).padStart(6)}, anonymous ${mio(p.ramasse.anon).padStart(6)}, lazily ` +
+                         `freed ${mio(p.ramasse.libre).padStart(5)}, heap ${mio(p.ramasse.tas).padStart(5)}`) +
+                        p.note);
         }
         const lent = Math.max(...points.flatMap((p) => p.peint));
         console.log(`  every answer within a frame: slowest ${lent.toFixed(1)} ms, target under ` +
                     `${seuil.toFixed(1)} ms (1.5 frames): ${lent < seuil ? "ok" : "missed"}`);
         const milieu = points.find((p) => p.point === Math.round(REPONSES / 2)) ?? points[0];
         const fin = points[points.length - 1];
-        const croissance = fin.rss / milieu.rss - 1;
+        // Firefox's once collected: what it holds, not what it has yet to collect; and
+        // without the pages given back, which the kernel takes back when it must.
+        const rss = (p) => (p.ramasse ?? p).rss - (p.ramasse ?? p).libre;
+        const croissance = rss(fin) / rss(milieu) - 1;
         // A capped log drops its oldest blocks whole: its size moves a little.
         const journal = `the log ${fin.noeuds < 1.1 * milieu.noeuds ? "capped" : "still growing"}: ` +
                         `${milieu.noeuds} then ${fin.noeuds} nodes`;
-        console.log(`  memory flat after the log's cap: RSS ${mio(milieu.rss)} MiB at ${milieu.point} answers, ` +
-                    `${mio(fin.rss)} MiB at ${fin.point} (${croissance >= 0 ? "+" : ""}` +
+        console.log(`  memory flat after the log's cap: RSS less the lazily freed` +
+                    `${milieu.ramasse ? ", once collected," : ""} ` +
+                    `${mio(rss(milieu))} MiB at ${milieu.point} answers, ` +
+                    `${mio(rss(fin))} MiB at ${fin.point} (${croissance >= 0 ? "+" : ""}` +
                     `${(100 * croissance).toFixed(1)}%; ${journal}), target within 10%: ` +
                     `${croissance <= 0.1 ? "ok" : "missed"}`);
     }

@@ -38,8 +38,9 @@ function chemin() {
 //
 // With NIM_MOTEUR=firefox, Debian's Firefox ESR instead, over WebDriver BiDi; with
 // NIM_MOTEUR=webkit, WebKitGTK through WebDriver (webkit.mjs); in the same language.
-// A benchmark that drives several engines at once names each (`moteur`).
-export async function lancer(langue = "fr-FR", barres = false, moteur = MOTEUR) {
+// A benchmark that drives several engines at once names each (`moteur`); one that
+// forces Firefox's collector asks for its chrome context (`systeme`).
+export async function lancer(langue = "fr-FR", barres = false, moteur = MOTEUR, systeme = false) {
     if (moteur === "webkit") {
         const {lancer_webkit} = await import("./webkit.mjs");
         return lancer_webkit(langue, barres);
@@ -51,6 +52,7 @@ export async function lancer(langue = "fr-FR", barres = false, moteur = MOTEUR) 
         }
         return module.default.launch({browser: "firefox", executablePath: process.env.FIREFOX ?? "/usr/bin/firefox-esr",
                                       headless: true, extraPrefsFirefox: preferences,
+                                      args: systeme ? ["-remote-allow-system-access"] : [],
                                       env: environnement_en_locale(SANS_LANGUE)});
     }
     const options = [`--lang=${langue}`, `--accept-lang=${langue}`, "--disable-gpu", "--no-first-run",
