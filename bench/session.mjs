@@ -16,7 +16,7 @@
 // WebKitWebDriver with Xvfb, as for the browser tests. Targets:
 // every answer painted at the first frame after it (under 1.5 times the empty
 // page's frame); the page's memory flat once the log is capped (at the last point
-// within 10% of the half-way one; Firefox's once collected).
+// within 10% of the half-way one; Firefox's live heap once collected).
 import {spawnSync} from "node:child_process";
 import {readFileSync, readdirSync} from "node:fs";
 import {join, resolve} from "node:path";
@@ -281,14 +281,16 @@ function memoire(pid) {
 // removed nodes wait for it (and the cycle collector's suspects with them), idle
 // for minutes as at work, and the process grows with the answers. Its memory is
 // then also weighed once collected, as about:memory's buttons collect it: a GC and
-// a CC, twice, asked of every content process from the browser's chrome context;
-// the memory reports, which come back once the content processes have read the
-// requests before them, give the page process's live heap (`heap-allocated`).
+// a CC twice, then a minimization (its allocator's free pages given back), asked of
+// every content process from the browser's chrome context; the memory reports,
+// which come back once the content processes have read the requests before them,
+// give the page process's live heap (`heap-allocated`).
 // A collection forced at a point changes the answers after it (the collector's
 // own, back at work, takes a frame at times): the collected session is another,
 // the same answers in a page of their own, which is weighed only.
 const RAMASSER = `new Promise((fait) => {
-    for (const sujet of ["child-gc-request", "child-cc-request", "child-gc-request", "child-cc-request"]) {
+    for (const sujet of ["child-gc-request", "child-cc-request", "child-gc-request", "child-cc-request",
+                         "child-mmu-request"]) {
         Services.obs.notifyObservers(null, sujet);
     }
     const tas = {};
@@ -456,15 +458,18 @@ try {
                     `${seuil.toFixed(1)} ms (1.5 frames): ${lent < seuil ? "ok" : "missed"}`);
         const milieu = points.find((p) => p.point === Math.round(REPONSES / 2)) ?? points[0];
         const fin = points[points.length - 1];
-        // Firefox's once collected: what it holds, not what it has yet to collect; and
-        // without the pages given back, which the kernel takes back when it must.
-        const rss = (p) => (p.ramasse ?? p).rss - (p.ramasse ?? p).libre;
+        // Firefox's live heap once collected: what the page holds, not what Firefox has
+        // yet to collect nor what its allocators keep (its resident size once
+        // collected still moves by 2 to 11% from run to run, the heap by 1%); the
+        // others' resident size, without the pages given back, which the kernel
+        // takes back when it must.
+        const rss = (p) => (p.ramasse === null ? p.rss - p.libre : p.ramasse.tas);
         const croissance = rss(fin) / rss(milieu) - 1;
         // A capped log drops its oldest blocks whole: its size moves a little.
         const journal = `the log ${fin.noeuds < 1.1 * milieu.noeuds ? "capped" : "still growing"}: ` +
                         `${milieu.noeuds} then ${fin.noeuds} nodes`;
-        console.log(`  memory flat after the log's cap: RSS less the lazily freed` +
-                    `${milieu.ramasse ? ", once collected," : ""} ` +
+        console.log(`  memory flat after the log's cap: ` +
+                    `${milieu.ramasse === null ? "RSS less the lazily freed" : "the heap once collected"} ` +
                     `${mio(rss(milieu))} MiB at ${milieu.point} answers, ` +
                     `${mio(rss(fin))} MiB at ${fin.point} (${croissance >= 0 ? "+" : ""}` +
                     `${(100 * croissance).toFixed(1)}%; ${journal}), target within 10%: ` +
