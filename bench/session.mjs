@@ -270,10 +270,10 @@ function processus_de_la_page(racine, avant) {
 // an allocator gave back lazily (MADV_FREE: the kernel takes them only when short
 // of memory, until then they count as resident), in KiB.
 function memoire(pid) {
-    const champ = (fichier, nom) => Number(new RegExp(`^${nom}:\\s+([0-9]+) kB`, "m").exec(
-        readFileSync(`/proc/${pid}/${fichier}`, "utf8"))[1]);
-    return {rss: champ("status", "VmRSS"), anon: champ("status", "RssAnon"),
-            libre: champ("smaps_rollup", "LazyFree")};
+    const status = readFileSync(`/proc/${pid}/status`, "utf8");
+    const cartes = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
+    const champ = (texte, nom) => Number(new RegExp(`^${nom}:\\s+([0-9]+) kB`, "m").exec(texte)[1]);
+    return {rss: champ(status, "VmRSS"), anon: champ(status, "RssAnon"), libre: champ(cartes, "LazyFree")};
 }
 
 // Firefox collects the log's dropped blocks late: its collector follows the growth
