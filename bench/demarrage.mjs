@@ -21,6 +21,11 @@
 // says that the game waits for a line (data-attente: the question is in the page),
 // and time the steps before it. The first contentful paint is the browser's own
 // (Paint Timing); the empty page's load, its navigation's load event.
+//
+// Beside each game, its first screen as HTML alone: the page as it stands at its
+// first question (taken once, in Chromium), without its script or its data, its
+// lines written in: the soonest that engine can paint this screen, whatever the
+// script does.
 import {mkdtempSync, readFileSync, rmSync, statSync, writeFileSync} from "node:fs";
 import {createHash} from "node:crypto";
 import {cpus, loadavg, tmpdir} from "node:os";
@@ -118,6 +123,26 @@ async function charger({onglet}, chemin, sondee) {
     return onglet.evaluate(LIRE);
 }
 
+// A game's first screen as HTML alone: its page at the first question, less its
+// scripts and blocks of data, and the log's width that its script set (an inline
+// style, which the page's policy refuses).
+async function premier_ecran(chemin) {
+    const navigateur = await lancer("fr-FR", false, "chromium");
+    try {
+        const onglet = await navigateur.newPage();
+        await onglet.goto(pathToFileURL(chemin).href);
+        await onglet.waitForFunction(() => document.body.dataset.attente === "ligne", {timeout: 30000});
+        return await onglet.evaluate(() => {
+            const copie = document.documentElement.cloneNode(true);
+            copie.querySelectorAll("script").forEach((s) => s.remove());
+            copie.querySelector("#journal").removeAttribute("style");
+            return `<!DOCTYPE html>\n${copie.outerHTML}\n`;
+        });
+    } finally {
+        await navigateur.close();
+    }
+}
+
 // Pages to weigh the others against: an empty page, and a page of one line of text
 // (the soonest a page's text can paint).
 const VIDE = "<!DOCTYPE html><html lang=\"fr\"><title>vide</title></html>\n";
@@ -142,10 +167,13 @@ const travail = mkdtempSync(join(tmpdir(), "nim-demarrage-"));
 const ouverts = [];
 try {
     writeFileSync(join(travail, "entre.html"), "<!DOCTYPE html><html lang=\"fr\"><title>entre</title></html>\n");
+    for (const page of PAGES) {
+        page.ecran = await premier_ecran(page.chemin);
+    }
     const mesures = {};
     for (const nom of moteurs) {
         ouverts.push([nom, await demarrer(nom)]);
-        mesures[nom] = {vide: [], ligne: [], ...Object.fromEntries(PAGES.map((p) => [p.nom, []]))};
+        mesures[nom] = {vide: [], ligne: [], ...Object.fromEntries(PAGES.flatMap((p) => [[p.nom, []], [`${p.nom} ecran`, []]]))};
     }
     for (let tour = 0; tour < chargements; tour++) {
         // Each load its own copy, never one the browser has seen.
@@ -155,10 +183,12 @@ try {
         PAGES.forEach((page, i) => {
             chemins[page.nom] = join(travail, `page${i}-${tour}.html`);
             page_sondee(page.chemin, chemins[page.nom], tour);
+            chemins[`${page.nom} ecran`] = join(travail, `ecran${i}-${tour}.html`);
+            writeFileSync(chemins[`${page.nom} ecran`], page.ecran.replace("</title>", ` ${tour}</title>`));
         });
         for (const [nom, moteur] of ouverts) {
             for (const [quoi, chemin] of Object.entries(chemins)) {
-                mesures[nom][quoi].push(await charger(moteur, chemin, quoi !== "vide" && quoi !== "ligne"));
+                mesures[nom][quoi].push(await charger(moteur, chemin, PAGES.some((p) => p.nom === quoi)));
             }
         }
     }
@@ -174,9 +204,9 @@ try {
         const ligne = note(m.ligne, "fcp");
         console.log(`${nom}: an empty page's load ${ms(vide)}; a page of one line of text: first contentful ` +
                     `paint ${ms(ligne)} (x${(ligne / vide).toFixed(2)}), the soonest text paints`);
-        for (const {nom: jeu, chemin} of PAGES) {
-            const chiffre = (cle) => {
-                const t = note(m[jeu], cle);
+        for (const {nom: jeu, chemin, ecran} of PAGES) {
+            const chiffre = (cle, quoi = jeu) => {
+                const t = note(m[quoi], cle);
                 return t === null ? "-" : `${t.toFixed(1)} ms (x${(t / vide).toFixed(2)})`;
             };
             const question = note(m[jeu], "question");
@@ -195,6 +225,8 @@ try {
                             ["game to its question", duree("instance", "question")],
                             ["question to its paint", duree("question", "fcp")]];
             console.log(`    ${etapes.map(([n, f]) => `${n} ${ms(note(m[jeu], f))}`).join(", ")}`);
+            console.log(`    its first screen as HTML alone (${Buffer.byteLength(ecran)} bytes): first contentful paint ` +
+                        `${chiffre("fcp", `${jeu} ecran`)}, load event ${chiffre("charge", `${jeu} ecran`)}`);
         }
     }
     console.log(`${tenues} targets held, ${manquees} missed`);
