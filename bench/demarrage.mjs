@@ -173,7 +173,8 @@ try {
     const mesures = {};
     for (const nom of moteurs) {
         ouverts.push([nom, await demarrer(nom)]);
-        mesures[nom] = {vide: [], ligne: [], ...Object.fromEntries(PAGES.flatMap((p) => [[p.nom, []], [`${p.nom} ecran`, []]]))};
+        mesures[nom] = {vide: [], ligne: [],
+                        ...Object.fromEntries(PAGES.flatMap((p) => [[p.nom, []], [`${p.nom} ecran`, []]]))};
     }
     for (let tour = 0; tour < chargements; tour++) {
         // Each load its own copy, never one the browser has seen.
@@ -225,8 +226,9 @@ try {
                             ["game to its question", duree("instance", "question")],
                             ["question to its paint", duree("question", "fcp")]];
             console.log(`    ${etapes.map(([n, f]) => `${n} ${ms(note(m[jeu], f))}`).join(", ")}`);
-            console.log(`    its first screen as HTML alone (${Buffer.byteLength(ecran)} bytes): first contentful paint ` +
-                        `${chiffre("fcp", `${jeu} ecran`)}, load event ${chiffre("charge", `${jeu} ecran`)}`);
+            console.log(`    its first screen as HTML alone (${Buffer.byteLength(ecran)} bytes): ` +
+                        `first contentful paint ${chiffre("fcp", `${jeu} ecran`)}, ` +
+                        `load event ${chiffre("charge", `${jeu} ecran`)}`);
         }
     }
     console.log(`${tenues} targets held, ${manquees} missed`);
