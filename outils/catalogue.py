@@ -191,13 +191,18 @@ def lire(chemin):
         raise ValueError(f"not UTF-8 at byte {erreur.start}") from None
 
 
-def textes(catalogue, langue=None, racine=RACINE):
-    """Every text of a catalogue (a name of MODELES, or a game's) by its name (its msgctxt), as
-    the programs write it: a list of its forms, singular first; French (msgid and
-    msgid_plural), or the translation in `langue` (its msgstr)."""
-    modele = os.path.join(racine, modele_de(catalogue))
+def textes_du_modele(modele, langue=None):
+    """Every text of the catalogue of the template `modele` (a path) by its name (its
+    msgctxt), as the programs write it: a list of its forms, singular first; French
+    (msgid and msgid_plural), or the translation in `langue` (its msgstr, from the
+    PO file beside the template)."""
     chemin = os.path.join(os.path.dirname(modele), f"{langue}.po") if langue else modele
     return {e["msgctxt"]: e["msgstr"] if langue else francais(e) for e in lire(chemin) if e.get("msgctxt")}
+
+
+def textes(catalogue, langue=None, racine=RACINE):
+    """The same, of a catalogue by its name (a name of MODELES, or a game's)."""
+    return textes_du_modele(os.path.join(racine, modele_de(catalogue)), langue)
 
 
 def compiler(liste, pot, espace):
@@ -217,12 +222,12 @@ def compiler(liste, pot, espace):
     for code in codes:
         po = os.path.join(os.path.dirname(pot), f"{code}.po")
         try:
-            liste = lire(po)
-            pluriels.append(pluriel(entete(liste, "Plural-Forms")))
+            du_po = lire(po)
+            pluriels.append(pluriel(entete(du_po, "Plural-Forms")))
         except (OSError, ValueError) as erreur:
             erreurs.append(f"{po}: {erreur}")
             continue
-        traduites = {e.get("msgctxt"): e for e in liste if e["msgid"] or "msgctxt" in e}
+        traduites = {e.get("msgctxt"): e for e in du_po if e["msgid"] or "msgctxt" in e}
         table = []
         for e in modele:
             t = traduites.get(e.get("msgctxt"))

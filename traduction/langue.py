@@ -14,6 +14,7 @@ usage: python3 -m traduction.langue [CODE...]   (no code: every language of LING
 Paths and commands are printed relative to the current folder, so that they can
 be run from there.
 """
+import functools
 import os
 import re
 import shutil
@@ -21,7 +22,7 @@ import subprocess
 import sys
 import tempfile
 
-from outils import RACINE, catalogue, jeux, linguas  # the PO reader and the games' catalogues' rules
+from outils import RACINE, catalogue, jeux, linguas, modele as modele_de  # the PO reader and the catalogues' rules
 from paquet.windows import textes  # the Windows release's rules
 
 
@@ -30,7 +31,7 @@ def catalogues(racine=RACINE):
     the games' shared one, each game's own (GAME/po/GAME.pot, the games as
     cmake/jeux.cmake lists them), the pages', the packages', the documents' and the
     Windows release's."""
-    return ([("console/po/console.pot", "jeu")] + [(f"{j}/po/{j}.pot", "jeu") for j in jeux.lire(racine)]
+    return ([(modele_de("console"), "jeu")] + [(modele_de(j), "jeu") for j in jeux.lire(racine)]
             + [("console/web/po/page.pot", "jeu"), ("paquet/po/paquet.pot", "paquet"),
                ("paquet/documents/po/documents.pot", "documents"), ("paquet/windows/po/windows.pot", "windows")])
 
@@ -152,12 +153,18 @@ def complet(po, liste):
     return fautes
 
 
+@functools.cache
+def sources_des_documents():
+    """The documents of po4a's configuration, each (its po4a type, its path): written
+    once from its model, whatever the number of languages checked."""
+    with tempfile.TemporaryDirectory() as d:
+        return tuple(re.findall(r"^\[type: *([a-z]+)\] +(\S+)", jeux.po4a_cfg(os.path.join(d, "po4a.cfg")), re.M))
+
+
 def documents(po):
     """po4a's verdict on each document of its configuration: translated, or not at all."""
-    with tempfile.TemporaryDirectory() as d:
-        sources = re.findall(r"^\[type: *([a-z]+)\] +(\S+)", jeux.po4a_cfg(os.path.join(d, "po4a.cfg")), re.M)
     fautes = []
-    for genre, source in sources:
+    for genre, source in sources_des_documents():
         with tempfile.TemporaryDirectory() as d:
             sortie = os.path.join(d, "traduit")
             fini = subprocess.run(["po4a-translate", "-f", genre, "-M", "UTF-8", "-L", "UTF-8", "-k", "100",

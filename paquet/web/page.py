@@ -85,10 +85,8 @@ def textes(liste, pot):
     languages: French, then the list's)."""
     tous = {}
     for _, code in catalogue.table_des_langues(liste):
-        francais = code == linguas.FRANCAIS  # the template's msgid
-        po = pot if francais else os.path.join(os.path.dirname(pot), f"{code}.po")
-        tous[code] = {e["msgctxt"]: e["msgid"] if francais else e["msgstr"][0]
-                      for e in catalogue.lire(po) if e.get("msgctxt")}
+        formes = catalogue.textes_du_modele(pot, None if code == linguas.FRANCAIS else code)
+        tous[code] = {nom: f[0] for nom, f in formes.items()}  # the page's words have no count
     return tous
 
 

@@ -24,7 +24,7 @@ import tempfile
 
 from tests.e2e.fixtures import bilan, fixer_la_locale, locale_entiere
 from outils import catalogue as c
-from outils import linguas
+from outils import linguas, modele as modele_de
 from traduction import langue
 
 # The tools that the checks run, here and through the translators' check (msgfmt,
@@ -36,7 +36,7 @@ fixer_la_locale(locale_entiere(LC_ALL="C.UTF-8"))
 def catalogues(jeux):
     """Each template and the folder of the code that uses it (the pages' words are
     named by the page they belong to, not one by one)."""
-    return {"console/po/console.pot": "console", **{f"{j}/po/{j}.pot": j for j in jeux},
+    return {modele_de("console"): "console", **{modele_de(j): j for j in jeux},
             "console/web/po/page.pot": None}
 
 

@@ -43,7 +43,7 @@ import tempfile
 from tests.e2e.fixtures import (FIXTURES, bilan, ecart, en_langue, environnement_en_locale, langue_du_cas, locale_entiere,
                       par_tube)
 from tests.e2e.liste_fixtures import hors_hasard
-from outils import catalogue
+from outils import catalogue, modele as modele_de
 from tests.e2e import pseudo_langue
 from tests.e2e.pseudo_langue import CODE, forme, lettres
 
@@ -93,7 +93,7 @@ def construire(source, copie):
 def pluriels(copie, jeu):
     """The texts with a count that a game writes: their English forms and the language's."""
     resultat = []
-    for pot in ("console/po/console.pot", f"{jeu}/po/{jeu}.pot"):
+    for pot in (modele_de("console"), modele_de(jeu)):
         dossier = os.path.join(copie, os.path.dirname(pot))
         langue = {e.get("msgctxt"): e["msgstr"] for e in catalogue.lire(os.path.join(dossier, f"{CODE}.po"))}
         resultat += [(e["msgstr"], langue[e["msgctxt"]]) for e in catalogue.lire(os.path.join(dossier, "en.po"))
@@ -160,8 +160,7 @@ def pages(copie):
     if echec:
         return bilan([echec], 1)
     web = os.path.join(copie, "build", "web")
-    mots = {e["msgctxt"]: e["msgstr"][0]
-            for e in catalogue.lire(os.path.join(copie, "console", "web", "po", f"{CODE}.po")) if e.get("msgctxt")}
+    mots = {nom: formes[0] for nom, formes in catalogue.textes("page", CODE, copie).items()}
     echecs, total = [], 0
 
     def verifier(condition, quoi):
@@ -182,7 +181,7 @@ def pages(copie):
                  f"{jeu}.html: no description in {CODE} for search engines")
         # The game's own texts, in its WebAssembly inlined in the page.
         module = re.search(r'<script type="application/octet-stream" id="nim_wasm">([A-Za-z0-9+/=]*)</script>', page)
-        titre = pseudo_langue.texte(copie, f"{jeu}/po/{jeu}.pot", "intro_titre")[0].strip().encode()
+        titre = pseudo_langue.texte(copie, modele_de(jeu), "intro_titre")[0].strip().encode()
         verifier(module is not None and titre in base64.b64decode(module.group(1)),
                  f"{jeu}.html: the game's title in {CODE} is not in its WebAssembly")
     with open(os.path.join(web, "index.html"), encoding="utf-8") as f:
@@ -278,7 +277,7 @@ def titre_sous_wine(copie, jeu, exe):
     own characters) the title shows its letters, never as the bytes of a code page;
     redirected to a file, the output is UTF-8."""
     from tests.e2e.wine import Console
-    titre = pseudo_langue.texte(copie, f"{jeu}/po/{jeu}.pot", "intro_titre")[0].strip().encode()
+    titre = pseudo_langue.texte(copie, modele_de(jeu), "intro_titre")[0].strip().encode()
     # The language by LANG, the terminal in UTF-8 by LC_CTYPE (an installed locale), as
     # Wine draws the console in it.
     env = environnement_en_locale(dict(en_langue(CODE), LC_CTYPE="C.UTF-8", WINEDEBUG="-all"))

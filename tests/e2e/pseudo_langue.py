@@ -22,7 +22,7 @@ import re
 import shutil
 import sys
 
-from outils import catalogue, jeux  # the PO reader of the build, the list of the games
+from outils import catalogue, jeux, modele as modele_de  # the PO reader, the list of the games, their templates
 
 CODE = "xx"
 NOM = "Pseudo-Cyrillic"  # its Language-Team: the Debian description names it so
@@ -35,7 +35,7 @@ PLUSIEURS = "ей"  # what the third form puts after a singular word
 
 def des_jeux(racine):
     """The games' catalogues in the tree `racine`: the shared one and each game's."""
-    return ["console/po/console.pot"] + [f"{j}/po/{j}.pot" for j in jeux.lire(racine)]
+    return [modele_de("console")] + [modele_de(j) for j in jeux.lire(racine)]
 
 
 def catalogues(racine):
