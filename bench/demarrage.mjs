@@ -123,21 +123,23 @@ async function charger({onglet}, chemin, sondee) {
     return onglet.evaluate(LIRE);
 }
 
-// A game's first screen as HTML alone: its page at the first question, less its
-// scripts and blocks of data, and the log's width that its script set (an inline
-// style, which the page's policy refuses).
-async function premier_ecran(chemin) {
+// Each game's first screen as HTML alone (its `ecran`), in one Chromium: its page at
+// the first question, less its scripts and blocks of data, and the log's width that
+// its script set (an inline style, which the page's policy refuses).
+async function premiers_ecrans(pages) {
     const navigateur = await lancer("fr-FR", false, "chromium");
     try {
         const onglet = await navigateur.newPage();
-        await onglet.goto(pathToFileURL(chemin).href);
-        await onglet.waitForFunction(() => document.body.dataset.attente === "ligne", {timeout: 30000});
-        return await onglet.evaluate(() => {
-            const copie = document.documentElement.cloneNode(true);
-            copie.querySelectorAll("script").forEach((s) => s.remove());
-            copie.querySelector("#journal").removeAttribute("style");
-            return `<!DOCTYPE html>\n${copie.outerHTML}\n`;
-        });
+        for (const page of pages) {
+            await onglet.goto(pathToFileURL(page.chemin).href);
+            await onglet.waitForFunction(() => document.body.dataset.attente === "ligne", {timeout: 30000});
+            page.ecran = await onglet.evaluate(() => {
+                const copie = document.documentElement.cloneNode(true);
+                copie.querySelectorAll("script").forEach((s) => s.remove());
+                copie.querySelector("#journal").removeAttribute("style");
+                return `<!DOCTYPE html>\n${copie.outerHTML}\n`;
+            });
+        }
     } finally {
         await navigateur.close();
     }
@@ -167,9 +169,7 @@ const travail = mkdtempSync(join(tmpdir(), "nim-demarrage-"));
 const ouverts = [];
 try {
     writeFileSync(join(travail, "entre.html"), "<!DOCTYPE html><html lang=\"fr\"><title>entre</title></html>\n");
-    for (const page of PAGES) {
-        page.ecran = await premier_ecran(page.chemin);
-    }
+    await premiers_ecrans(PAGES);
     const mesures = {};
     for (const nom of moteurs) {
         ouverts.push([nom, await demarrer(nom)]);
